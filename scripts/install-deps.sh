@@ -1,0 +1,35 @@
+#!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs the Debian packages that building, running or testing the program needs,
+# only those missing; silent when everything is already there. Uses sudo unless root.
+#   install-deps.sh build   compiler, CMake, Qt and the fonts
+#   install-deps.sh test    the above plus the virtual display and input tools for tests
+set -eu
+
+build_packages="cmake g++ make qt6-base-dev qt6-qpa-plugins fonts-wine fonts-liberation"
+test_packages="xvfb xauth xdotool"
+
+case "${1:-build}" in
+build) wanted="$build_packages" ;;
+test) wanted="$build_packages $test_packages" ;;
+*) echo "usage: $0 [build|test]" >&2; exit 2 ;;
+esac
+
+missing=""
+for package in $wanted; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $package"
+    fi
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+    as_root=""
+else
+    as_root="sudo"
+fi
+echo "Installing:$missing"
+export DEBIAN_FRONTEND=noninteractive
+$as_root apt-get update -qq
+# shellcheck disable=SC2086 # the package list is meant to split
+$as_root apt-get install -y -qq --no-install-recommends $missing >/dev/null

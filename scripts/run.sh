@@ -1,0 +1,8 @@
+#!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs what is missing, builds, and starts the trainer.
+set -eu
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh build
+scripts/build.sh
+exec build/kalvoranz

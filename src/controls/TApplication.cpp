@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TApplication.h"
+
+#include "Colors.h"
+#include "TFont.h"
+#include "TForm.h"
+
+#include <QFileInfo>
+#include <QIcon>
+#include <QStyleFactory>
+
+namespace {
+
+// QApplication keeps a reference to the argument count for its whole life.
+int argumentCount = 1;
+char fallbackProgramName[] = "kalvoranz";
+char *programArguments[] = { fallbackProgramName, nullptr };
+
+char **programNameOnly(char *programPath)
+{
+    if (programPath && *programPath)
+        programArguments[0] = programPath;
+    return programArguments;
+}
+
+QPalette classicPalette()
+{
+    QPalette palette(clWindowText, clBtnFace, clBtnHighlight, clBtnShadow, clBtnShadow,
+        clWindowText, clWhite, clWhite, clBtnFace);
+    palette.setColor(QPalette::Midlight, cl3DLight);
+    palette.setColor(QPalette::Shadow, cl3DDkShadow);
+    palette.setColor(QPalette::ButtonText, clWindowText);
+    return palette;
+}
+
+} // namespace
+
+TApplication::TApplication(char *programPath)
+    : QApplication(argumentCount, programNameOnly(programPath))
+{
+    initialize();
+}
+
+TApplication::~TApplication() = default;
+
+QString TApplication::taskbarName(const QString &programFile)
+{
+    const QString name = QFileInfo(programFile).fileName().section(QLatin1Char('.'), 0, 0);
+    return name.left(1) + name.mid(1).toLower();
+}
+
+void TApplication::initialize()
+{
+    // Whatever the desktop, the controls look as they do on a classic, unthemed one.
+    setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    setPalette(classicPalette());
+    TFont::registerClassicFaces();
+    setFont(TFont().toQFont());
+    setApplicationName(taskbarName(applicationFilePath()));
+    setDesktopFileName(applicationName());
+    setWindowIcon(QIcon(QStringLiteral(":/icons/application.xpm")));
+}
+
+void TApplication::adoptForm(TForm *form)
+{
+    m_forms.emplace_back(form);
+}
+
+int TApplication::run()
+{
+    if (m_forms.empty())
+        return 0;
+    m_forms.front()->show();
+    return exec();
+}

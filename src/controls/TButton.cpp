@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TButton.h"
+
+#include "Colors.h"
+
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QPainter>
+
+namespace {
+
+// The caption as it reads: "&&" stands for '&', a single '&' marks the next letter.
+QString plainCaption(const QString &caption)
+{
+    QString plain;
+    plain.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size())
+            ++i;
+        plain += caption[i];
+    }
+    return plain;
+}
+
+// Draws a one-pixel rectangle along the inside of box: light on top and left, dark on
+// the bottom and right.
+void drawEdge(QPainter &painter, const QRect &box, const QColor &light, const QColor &dark)
+{
+    painter.setPen(light);
+    painter.drawLine(box.topLeft(), box.topRight() - QPoint(1, 0));
+    painter.drawLine(box.topLeft(), box.bottomLeft() - QPoint(0, 1));
+    painter.setPen(dark);
+    painter.drawLine(box.bottomLeft(), box.bottomRight());
+    painter.drawLine(box.topRight(), box.bottomRight());
+}
+
+} // namespace
+
+TButton::TButton(QWidget *parent)
+    : QAbstractButton(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    resize(DefaultWidth, DefaultHeight);
+}
+
+void TButton::setCaption(const QString &caption)
+{
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    captionChanged();
+}
+
+void TButton::captionChanged()
+{
+    // Our own text, not Qt's mnemonic shortcut: the window decides who gets a typed letter.
+    setText(plainCaption(displayedCaption()));
+    update();
+}
+
+int TButton::acceleratorKey() const
+{
+    const QKeySequence mnemonic = QKeySequence::mnemonic(displayedCaption());
+    return mnemonic.isEmpty() ? 0 : int(mnemonic[0].key());
+}
+
+void TButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QRect box = rect();
+    painter.fillRect(box, palette().button());
+    // The button with the focus is the default button: a black frame around the bevel.
+    if (hasFocus()) {
+        painter.setPen(clBlack);
+        painter.drawRect(box.adjusted(0, 0, -1, -1));
+        box.adjust(1, 1, -1, -1);
+    }
+    if (isDown()) {
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawRect(box.adjusted(0, 0, -1, -1));
+    } else {
+        drawEdge(painter, box, palette().color(QPalette::Light), palette().color(QPalette::Shadow));
+        drawEdge(painter, box.adjusted(1, 1, -1, -1), palette().color(QPalette::Midlight),
+            palette().color(QPalette::Mid));
+    }
+    const QPoint pressOffset = isDown() ? QPoint(1, 1) : QPoint();
+    paintContent(painter, rect().adjusted(4, 4, -4, -4).translated(pressOffset));
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(4, 4, -5, -5));
+    }
+}
+
+void TButton::paintContent(QPainter &painter, const QRect &contentRect)
+{
+    painter.setPen(palette().color(QPalette::ButtonText));
+    painter.drawText(contentRect, Qt::AlignCenter | Qt::TextShowMnemonic, displayedCaption());
+}
+
+void TButton::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (modifiers == Qt::NoModifier) {
+            click();
+            return;
+        }
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        focusNextPrevChild(false);
+        return;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        focusNextPrevChild(true);
+        return;
+    default:
+        break;
+    }
+    QAbstractButton::keyPressEvent(event);
+}

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QWidget;
+
+// A font as the window's layout names it: a classic face name, a character height in
+// pixels, a style and a colour. The three classic faces are served by fonts the program
+// registers itself from known files, so that what it shows does not depend on whatever
+// else a machine has installed.
+struct TFont
+{
+    QString name = QStringLiteral("MS Sans Serif");
+    int height = 11; // character height in pixels, internal leading excluded
+    bool bold = false;
+    bool italic = false;
+    QColor color = Qt::black;
+
+    // The Qt font that renders this face at this size.
+    QFont toQFont() const;
+
+    // Gives the widget this font and makes its text colour the font's colour.
+    void applyTo(QWidget *widget) const;
+
+    // The character height of a size given in points, on a screen of 96 pixels per inch.
+    static int pointsToPixels(int points);
+
+    // Registers the font files behind the classic faces; call once after the application
+    // object exists. Faces whose files are missing fall back to the system's fonts.
+    static void registerClassicFaces();
+};

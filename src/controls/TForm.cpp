@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TForm.h"
+
+#include "TButton.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace {
+
+const char TabOrderProperty[] = "tabOrder";
+
+// The client area: paints the window's background brush behind the controls.
+class FormClient : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+    QColor brushColor;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), brushColor);
+    }
+};
+
+bool isTabStop(const QWidget *widget)
+{
+    return (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && !widget->isHidden();
+}
+
+// Depth first, each parent's children ordered by their tab order.
+void collectTabStops(const QWidget *parent, QList<QWidget *> &stops)
+{
+    QList<QWidget *> children = parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    std::stable_sort(children.begin(), children.end(), [](const QWidget *a, const QWidget *b) {
+        const QVariant orderA = a->property(TabOrderProperty);
+        const QVariant orderB = b->property(TabOrderProperty);
+        if (orderA.isValid() != orderB.isValid())
+            return orderA.isValid();
+        return orderA.isValid() && orderA.toInt() < orderB.toInt();
+    });
+    for (QWidget *child : std::as_const(children)) {
+        if (isTabStop(child))
+            stops << child;
+        collectTabStops(child, stops);
+    }
+}
+
+} // namespace
+
+TForm::TForm(QWidget *parent)
+    : QScrollArea(parent)
+    , m_client(new FormClient)
+{
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
+    horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
+    verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
+    setWidgetResizable(true);
+    setWidget(m_client);
+    setBrushColor(palette().color(QPalette::Window));
+}
+
+void TForm::setDesignedBounds(const QRect &bounds)
+{
+    m_designedBounds = bounds;
+    move(bounds.topLeft());
+    resize(bounds.size().shrunkBy(ClassicFrame));
+}
+
+QColor TForm::brushColor() const
+{
+    return static_cast<FormClient *>(m_client)->brushColor;
+}
+
+void TForm::setBrushColor(const QColor &color)
+{
+    static_cast<FormClient *>(m_client)->brushColor = color;
+    m_client->update();
+}
+
+void TForm::setTabOrder(QWidget *control, int tabOrder)
+{
+    control->setProperty(TabOrderProperty, tabOrder);
+}
+
+QList<QWidget *> TForm::tabStops() const
+{
+    QList<QWidget *> stops;
+    collectTabStops(m_client, stops);
+    return stops;
+}
+
+void TForm::arrangeTabOrder()
+{
+    const QList<QWidget *> stops = tabStops();
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i - 1], stops[i]);
+}
+
+void TForm::updateScrollRange()
+{
+    // The scroll range reaches to the right and bottom edges of the furthest control.
+    QRect extent;
+    for (const QWidget *child : m_client->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        extent |= child->geometry();
+    m_client->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
+}
+
+void TForm::showEvent(QShowEvent *event)
+{
+    if (!m_shownBefore) {
+        m_shownBefore = true;
+        updateScrollRange();
+        arrangeTabOrder();
+        const QList<QWidget *> stops = tabStops();
+        if (!stops.isEmpty())
+            stops.first()->setFocus(Qt::OtherFocusReason);
+    }
+    QScrollArea::showEvent(event);
+}
+
+bool TForm::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::WindowActivate:
+        fitToRealFrame();
+        break;
+    default:
+        break;
+    }
+    return QScrollArea::event(event);
+}
+
+// Once the window manager has framed the window, its real frame replaces the classic one
+// assumed so far, so that the outer size is the designed one.
+void TForm::fitToRealFrame()
+{
+    if (m_fittedToRealFrame || !m_designedBounds.isValid() || !windowHandle()
+        || windowState() != Qt::WindowNoState)
+        return;
+    const QMargins frame = windowHandle()->frameMargins();
+    if (frame.isNull())
+        return;
+    m_fittedToRealFrame = true;
+    if (frame != ClassicFrame)
+        resize(m_designedBounds.size().shrunkBy(frame));
+}
+
+TButton *TForm::buttonFor(const QKeyEvent *event) const
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const QList<TButton *> buttons = m_client->findChildren<TButton *>();
+    const auto usable = [](const TButton *button) { return button->isEnabled() && button->isVisible(); };
+    if (event->key() == Qt::Key_Escape) {
+        if (modifiers != Qt::NoModifier)
+            return nullptr;
+        for (TButton *button : buttons)
+            if (button->isCancel() && usable(button))
+                return button;
+        return nullptr;
+    }
+    if (modifiers & (Qt::ControlModifier | Qt::MetaModifier))
+        return nullptr;
+    for (TButton *button : buttons)
+        if (button->acceleratorKey() == event->key() && usable(button))
+            return button;
+    return nullptr;
+}
+
+void TForm::keyPressEvent(QKeyEvent *event)
+{
+    // Keys the focused control has no use for arrive here.
+    if (TButton *button = buttonFor(event)) {
+        button->click();
+        return;
+    }
+    // Not the scroll area's keys: the content scrolls only with the scroll bars.
+    event->ignore();
+}

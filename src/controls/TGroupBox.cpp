@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TGroupBox.h"
+
+TGroupBox::TGroupBox(QWidget *parent)
+    : QGroupBox(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    resize(185, 105);
+}

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QGroupBox>
+
+// A titled, etched frame around related buttons. It is never a tab stop itself; the
+// buttons inside it are.
+class TGroupBox : public QGroupBox
+{
+    Q_OBJECT
+
+public:
+    explicit TGroupBox(QWidget *parent = nullptr);
+
+    QString caption() const { return title(); }
+    void setCaption(const QString &caption) { setTitle(caption); }
+};

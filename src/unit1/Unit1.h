@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "TBitBtn.h"
+#include "TButton.h"
+#include "TForm.h"
+#include "TGroupBox.h"
+#include "TLabel.h"
+#include "TPanel.h"
+#include "TShape.h"
+#include "TStaticText.h"
+
+#include <array>
+
+// The trainer's window: eight bit buttons, numbered 7 to 0 from the left, switch the bits
+// of one byte. Each bit's lamp lights red while it is on and its place value shows in a
+// staircase below; readouts give the bit just switched, its value, and the byte in
+// decimal, in hexadecimal and per hexadecimal digit. RESET (or Esc) switches every bit
+// off; "Schließen" (or the letter c) ends the program.
+//
+// The design-time controls come from the window's layout, which also names FormCreate and
+// BitBtn2Click; FormCreate adds the bit columns.
+class TForm1 : public TForm
+{
+    Q_OBJECT
+    Q_PROPERTY(TLabel *lblOutput MEMBER lblOutput)
+    Q_PROPERTY(TPanel *Panel1 MEMBER Panel1)
+    Q_PROPERTY(TStaticText *StaticText1 MEMBER StaticText1)
+    Q_PROPERTY(TStaticText *StaticText2 MEMBER StaticText2)
+    Q_PROPERTY(TStaticText *StaticText3 MEMBER StaticText3)
+    Q_PROPERTY(TGroupBox *GroupBox1 MEMBER GroupBox1)
+    Q_PROPERTY(TBitBtn *BitBtn2 MEMBER BitBtn2)
+    Q_PROPERTY(TBitBtn *BitBtn3 MEMBER BitBtn3)
+    Q_PROPERTY(TStaticText *StaticText6 MEMBER StaticText6)
+    Q_PROPERTY(TLabel *Label3 MEMBER Label3)
+    Q_PROPERTY(TStaticText *StaticText7 MEMBER StaticText7)
+    Q_PROPERTY(TLabel *Label4 MEMBER Label4)
+    Q_PROPERTY(TStaticText *StaticText8 MEMBER StaticText8)
+    Q_PROPERTY(TStaticText *StaticText9 MEMBER StaticText9)
+    Q_PROPERTY(TStaticText *StaticText10 MEMBER StaticText10)
+    Q_PROPERTY(TStaticText *StaticText11 MEMBER StaticText11)
+    Q_PROPERTY(TLabel *HexLabel MEMBER HexLabel)
+    Q_PROPERTY(TStaticText *StaticText4 MEMBER StaticText4)
+    Q_PROPERTY(TLabel *HexLabel0 MEMBER HexLabel0)
+    Q_PROPERTY(TStaticText *StaticText5 MEMBER StaticText5)
+    Q_PROPERTY(TStaticText *StaticText12 MEMBER StaticText12)
+    Q_PROPERTY(TLabel *HexLabel1 MEMBER HexLabel1)
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+
+    TLabel *lblOutput = nullptr;
+    TPanel *Panel1 = nullptr;
+    TStaticText *StaticText1 = nullptr;
+    TStaticText *StaticText2 = nullptr;
+    TStaticText *StaticText3 = nullptr;
+    TGroupBox *GroupBox1 = nullptr;
+    TBitBtn *BitBtn2 = nullptr;
+    TBitBtn *BitBtn3 = nullptr;
+    TStaticText *StaticText6 = nullptr;
+    TLabel *Label3 = nullptr;
+    TStaticText *StaticText7 = nullptr;
+    TLabel *Label4 = nullptr;
+    TStaticText *StaticText8 = nullptr;
+    TStaticText *StaticText9 = nullptr;
+    TStaticText *StaticText10 = nullptr;
+    TStaticText *StaticText11 = nullptr;
+    TLabel *HexLabel = nullptr;
+    TStaticText *StaticText4 = nullptr;
+    TLabel *HexLabel0 = nullptr;
+    TStaticText *StaticText5 = nullptr;
+    TStaticText *StaticText12 = nullptr;
+    TLabel *HexLabel1 = nullptr;
+
+    // Builds the eight bit columns on Panel1; runs once, before the window is shown.
+    Q_INVOKABLE void FormCreate(QObject *Sender);
+    // RESET: every bit off, every readout "0".
+    Q_INVOKABLE void BitBtn2Click(QObject *Sender);
+    // Switches the bit of the bit button that sent the click.
+    void BitButtonClick(QObject *Sender);
+};
+
+// The number of bits, and so of columns; column p shows bit 7 - p.
+inline constexpr int BitCount = 8;
+
+extern TForm1 *Form1;
+
+// The controls of the bit columns, indexed by bit position p (0 is the leftmost column).
+extern std::array<TButton *, BitCount> BitButtons;
+extern std::array<TLabel *, BitCount> BaseLabels;
+extern std::array<TShape *, BitCount> RingShapes;
+extern std::array<TShape *, BitCount> LampShapes;
+extern std::array<TLabel *, BitCount> WeightLabels;
+
+// The byte's value: the sum of the place values of the columns whose lamp is lit.
+extern qint64 Total;
+// The place value computed last; RESET zeroes it.
+extern double LastWeight;
+// The place value of each column: 2 to the power 7 - p.
+extern std::array<double, BitCount> Weights;

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "TApplication.h"
+#include "Unit1.h"
+
+#include <QImage>
+#include <QTest>
+
+#include <memory>
+
+// A fresh trainer window for each test, as at program start: the module's variables are
+// zero, the window is created from its layout, shown and active.
+class WindowFixture
+{
+public:
+    static void startProgram()
+    {
+        TApplication::initialize();
+    }
+
+    std::unique_ptr<TForm1> open()
+    {
+        Total = 0;
+        LastWeight = 0.0;
+        Weights = {};
+        auto form = std::make_unique<TForm1>();
+        form->show();
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form.get()))
+            qWarning("the window did not become active");
+        return form;
+    }
+
+    // What the window's client area shows, one image pixel per layout pixel.
+    static QImage paintedClient(const TForm1 &form)
+    {
+        return form.client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    static QColor pixel(const QImage &image, QPoint at) { return image.pixelColor(at); }
+
+    // The centre of the lamp of column p, in client coordinates.
+    static QPoint lampCentre(int p) { return { 53 + 34 * p, 112 }; }
+
+    static void clickBit(int bitNumber)
+    {
+        QTest::mouseClick(BitButtons[7 - bitNumber], Qt::LeftButton);
+    }
+};

@@ -1,0 +1,627 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "WindowFixture.h"
+
+#include "Colors.h"
+#include "NumberText.h"
+
+#include <QFontInfo>
+#include <QMouseEvent>
+#include <QSet>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cmath>
+
+class TestWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { WindowFixture::startProgram(); }
+    void init() { form = fixture.open(); }
+    void cleanup() { form.reset(); }
+
+    void windowProperties();
+    void windowIcon();
+    void designTimeControls_data();
+    void designTimeControls();
+    void commandButtons();
+    void bitColumns_data();
+    void bitColumns();
+    void drawingOrder();
+    void placeValues();
+
+    void toggle_data();
+    void toggle();
+    void repeatedClicksAlternate();
+    void doubleClickSwitchesTwice();
+    void foreignSenderIsIgnored();
+
+    void tabOrder();
+    void enterAndSpace_data();
+    void enterAndSpace();
+    void enterRepeatsWhileHeld();
+    void enterAtStartClicksReset();
+    void arrowKeysMoveFocus();
+    void closeKeys_data();
+    void closeKeys();
+    void closeBoxAndCloseButton();
+
+    void paintedStartState();
+    void paintedLampAndPlaceValue();
+    void focusedButtonLooksDefault();
+    void scrollsWhenSmall();
+
+private:
+    WindowFixture fixture;
+    std::unique_ptr<TForm1> form;
+};
+
+void TestWindow::windowProperties()
+{
+    QCOMPARE(form->windowTitle(), QStringLiteral("Kalvoranz"));
+    QCOMPARE(form->objectName(), QStringLiteral("Form1"));
+    QCOMPARE(form->designedBounds(), QRect(281, 114, 546, 428));
+    QCOMPARE(form->pos(), QPoint(281, 114));
+    // The outer size is the designed one: with the real frame where the platform knows it,
+    // else with the classic frame assumed.
+    const QMargins frame = form->windowHandle()->frameMargins();
+    QCOMPARE(form->size(), QSize(546, 428).shrunkBy(frame.isNull() ? TForm::ClassicFrame : frame));
+    QCOMPARE(form->palette().color(QPalette::Window), clBtnFace);
+    QCOMPARE(form->brushColor(), clSilver);
+    QCOMPARE(QFontInfo(form->font()).family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(form->font().pixelSize(), 11);
+    QCOMPARE(form->fontMetrics().height(), 13);
+}
+
+void TestWindow::windowIcon()
+{
+    const QImage icon = form->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(icon.size(), QSize(32, 32));
+    int dark = 0;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            QCOMPARE(qAlpha(icon.pixel(x, y)), 255);
+            dark += qGray(icon.pixel(x, y)) < 128;
+        }
+    }
+    for (int i = 0; i < 32; ++i) {
+        QVERIFY2(qGray(icon.pixel(0, i)) < 128, "the left edge is dark");
+        QVERIFY2(qGray(icon.pixel(i, 31)) < 128, "the bottom edge is dark");
+    }
+    QCOMPARE(icon.pixelColor(31, 0), clWhite);
+    // Two rows of three digits on white: far more white than dark.
+    QVERIFY2(dark > 150 && dark < 450, qPrintable(QString::number(dark)));
+
+    // The application icon keeps to 16 colours.
+    const QImage application = QApplication::windowIcon().pixmap(32, 32).toImage();
+    QCOMPARE(application.size(), QSize(32, 32));
+    QSet<QRgb> colors;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            colors.insert(application.pixel(x, y));
+    QVERIFY2(colors.size() > 2 && colors.size() <= 16, qPrintable(QString::number(colors.size())));
+}
+
+void TestWindow::designTimeControls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("bounds");
+    QTest::addColumn<int>("sizeTolerance"); // the serif face is a metric substitute
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("face"); // the family that really renders
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<QColor>("color");
+
+    const QString mono = QStringLiteral("Liberation Mono");
+    const QString serif = QStringLiteral("Liberation Serif");
+    const QString sans = QStringLiteral("MS Sans Serif");
+    const auto row = [](const char *name, const char *kind, const char *parent, QRect bounds,
+                         int tolerance, const QString &caption, const QString &face, int size,
+                         bool bold, bool italic, QColor color) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind)
+                            << QString::fromLatin1(parent) << bounds << tolerance << caption
+                            << face << size << bold << italic << color;
+    };
+    row("Panel1", "TPanel", "Form1", { 0, 0, 521, 385 }, 0, {}, sans, 11, false, false, clWindowText);
+    row("lblOutput", "TLabel", "Panel1", { 248, 280, 11, 22 }, 0, "0", mono, 19, true, false, clMaroon);
+    row("Label3", "TLabel", "Panel1", { 248, 312, 11, 22 }, 0, "0", mono, 19, true, false, clMaroon);
+    row("Label4", "TLabel", "Panel1", { 248, 344, 11, 22 }, 0, "0", mono, 19, true, false, clMaroon);
+    row("HexLabel", "TLabel", "Panel1", { 312, 216, 29, 54 }, 0, "0", mono, 48, true, false, clNavy);
+    row("HexLabel0", "TLabel", "Panel1", { 400, 144, 10, 18 }, 0, "0", mono, 16, true, false, clWindowText);
+    row("HexLabel1", "TLabel", "Panel1", { 400, 184, 10, 18 }, 0, "0", mono, 16, true, false, clWindowText);
+    row("StaticText1", "TStaticText", "Panel1", { 80, 280, 165, 23 }, 4, "zuletzt geschaltenes Bit:",
+        serif, 16, true, true, clGreen);
+    row("StaticText2", "TStaticText", "Panel1", { 24, 8, 268, 28 }, 4, "Byte-Binär- Dezimalrechnung",
+        serif, 21, true, true, clMaroon);
+    row("StaticText3", "TStaticText", "Panel1", { 328, 104, 175, 23 }, 4, "Gesetzte Bits leuchten rot",
+        serif, 16, true, true, clRed);
+    row("GroupBox1", "TGroupBox", "Panel1", { 288, 280, 225, 89 }, 0, "Gruppensteuerung", sans, 11,
+        false, false, clWindowText);
+    row("BitBtn2", "TBitBtn", "GroupBox1", { 24, 24, 177, 25 }, 0, "RESET", sans, 11, false, false,
+        clWindowText);
+    row("BitBtn3", "TBitBtn", "GroupBox1", { 24, 56, 177, 25 }, 0, {}, sans, 11, false, false, clWindowText);
+    row("StaticText8", "TStaticText", "Panel1", { 328, 16, 73, 17 }, 0, "Begonnen am:", sans, 11, false,
+        false, clWindowText);
+    row("StaticText9", "TStaticText", "Panel1", { 440, 16, 58, 17 }, 0, "18.03.2024", sans, 11, false,
+        false, clGreen);
+    row("StaticText10", "TStaticText", "Panel1", { 328, 40, 106, 17 }, 0, "Aktueller Arbeitsstand", sans,
+        11, false, false, clWindowText);
+    row("StaticText11", "TStaticText", "Panel1", { 440, 40, 58, 17 }, 0, "26.03.2024", sans, 11, false,
+        false, clRed);
+    row("StaticText4", "TStaticText", "Panel1", { 384, 216, 91, 58 }, 0, "Hex", mono, 48, true, false, clNavy);
+    row("StaticText5", "TStaticText", "Panel1", { 440, 144, 54, 22 }, 0, "mal 1", mono, 16, true, false,
+        clWindowText);
+    row("StaticText12", "TStaticText", "Panel1", { 440, 184, 64, 22 }, 0, "mal 16", mono, 16, true, false,
+        clWindowText);
+    row("StaticText6", "TStaticText", "Form1", { 40, 312, 201, 23 }, 4, "Aktuell geschaltener Bitwert:",
+        serif, 16, true, true, clGreen);
+    row("StaticText7", "TStaticText", "Form1", { 8, 344, 230, 23 }, 4, "Aktuell geschaltener Gesamtwert:",
+        serif, 16, true, true, clGreen);
+}
+
+void TestWindow::designTimeControls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QString, parent);
+    QFETCH(QRect, bounds);
+    QFETCH(int, sizeTolerance);
+    QFETCH(QString, caption);
+    QFETCH(QString, face);
+    QFETCH(int, pixelSize);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QFETCH(QColor, color);
+
+    // Bound to the window's field of that name.
+    auto *control = form->property(name.toLatin1().constData()).value<QObject *>();
+    QVERIFY2(control, "the field is bound");
+    auto *widget = qobject_cast<QWidget *>(control);
+    QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
+    QCOMPARE(widget->objectName(), name);
+    QCOMPARE(widget->parentWidget(), parent == u"Form1" ? form->client() : form->client()->findChild<QWidget *>(parent));
+    QCOMPARE(widget->pos(), bounds.topLeft());
+    const QSize size = widget->size();
+    QVERIFY2(std::abs(size.width() - bounds.width()) <= sizeTolerance
+            && std::abs(size.height() - bounds.height()) <= sizeTolerance,
+        qPrintable(QStringLiteral("%1 × %2 where the layout has %3 × %4")
+                       .arg(size.width()).arg(size.height()).arg(bounds.width()).arg(bounds.height())));
+    if (auto *label = qobject_cast<TLabel *>(widget))
+        QCOMPARE(label->caption(), caption);
+    else if (auto *text = qobject_cast<TStaticText *>(widget))
+        QCOMPARE(text->caption(), caption);
+    else if (auto *box = qobject_cast<TGroupBox *>(widget))
+        QCOMPARE(box->caption(), caption);
+    else if (auto *button = qobject_cast<TButton *>(widget))
+        QCOMPARE(button->caption(), caption);
+    QCOMPARE(QFontInfo(widget->font()).family(), face);
+    QCOMPARE(widget->font().pixelSize(), pixelSize);
+    QCOMPARE(widget->font().bold(), bold);
+    QCOMPARE(widget->font().italic(), italic);
+    QCOMPARE(widget->palette().color(QPalette::WindowText), color);
+    QVERIFY(widget->isVisible());
+}
+
+void TestWindow::commandButtons()
+{
+    QCOMPARE(form->BitBtn2->kind(), TBitBtn::Kind::No);
+    QVERIFY(form->BitBtn2->isCancel());
+    QCOMPARE(form->BitBtn2->text(), QStringLiteral("RESET"));
+    QCOMPARE(form->BitBtn2->acceleratorKey(), 0);
+
+    QCOMPARE(form->BitBtn3->kind(), TBitBtn::Kind::Close);
+    QVERIFY(!form->BitBtn3->isCancel());
+    QCOMPARE(form->BitBtn3->text(), QStringLiteral("Schließen"));
+    QCOMPARE(form->BitBtn3->acceleratorKey(), int(Qt::Key_C));
+    // The only accelerator in the window.
+    for (const TButton *button : form->findChildren<TButton *>())
+        QCOMPARE(button->acceleratorKey(), button == form->BitBtn3 ? int(Qt::Key_C) : 0);
+}
+
+void TestWindow::bitColumns_data()
+{
+    QTest::addColumn<int>("p");
+    QTest::addColumn<QString>("bitNumber");
+    QTest::addColumn<QString>("placeValue");
+    for (int p = 0; p < BitCount; ++p)
+        QTest::addRow("column %d", p) << p << QString::number(7 - p) << QString::number(1 << (7 - p));
+}
+
+void TestWindow::bitColumns()
+{
+    QFETCH(int, p);
+    QFETCH(QString, bitNumber);
+    QFETCH(QString, placeValue);
+    const int x = 34 * p;
+
+    TButton *button = BitButtons[p];
+    QCOMPARE(button->parentWidget(), form->Panel1);
+    QCOMPARE(button->geometry(), QRect(40 + x, 45, 30, 25));
+    QCOMPARE(button->caption(), bitNumber);
+    QCOMPARE(button->tag(), p);
+    QVERIFY(button->isVisible());
+
+    TLabel *base = BaseLabels[p];
+    QCOMPARE(base->parentWidget(), form->Panel1);
+    // "2" in the 17-pixel monospaced face: one 10-pixel advance, a 19-pixel line.
+    QCOMPARE(base->geometry(), QRect(44 + x, 73, 10, 19));
+    QCOMPARE(base->caption(), QStringLiteral("2"));
+    QCOMPARE(base->alignment(), Qt::AlignHCenter);
+    QCOMPARE(QFontInfo(base->font()).family(), QStringLiteral("Liberation Mono"));
+    QCOMPARE(base->font().pixelSize(), 17);
+    QVERIFY(base->font().bold());
+    QCOMPARE(base->palette().color(QPalette::WindowText), clNavy);
+    QCOMPARE(base->tag(), p);
+    QVERIFY(base->isVisible());
+
+    TShape *ring = RingShapes[p];
+    QCOMPARE(ring->geometry(), QRect(40 + x, 80, 26, 65));
+    QCOMPARE(ring->mapTo(form->Panel1, ring->circleRect().topLeft()), QPoint(40 + x, 99));
+    QCOMPARE(ring->shape(), TShape::Shape::Circle);
+    QCOMPARE(ring->brushColor(), clWhite);
+    QCOMPARE(ring->tag(), p);
+
+    TShape *lamp = LampShapes[p];
+    QCOMPARE(lamp->geometry(), QRect(45 + x, 80, 16, 65));
+    QCOMPARE(lamp->mapTo(form->Panel1, lamp->circleRect().topLeft()), QPoint(45 + x, 104));
+    QCOMPARE(lamp->mapTo(form->Panel1, lamp->circleRect().center()),
+        ring->mapTo(form->Panel1, ring->circleRect().center()));
+    QCOMPARE(lamp->brushColor(), clSilver);
+    QCOMPARE(lamp->tag(), p);
+
+    TLabel *weight = WeightLabels[p];
+    QCOMPARE(weight->pos(), QPoint(48 + x, 235 - 13 * p));
+    QCOMPARE(weight->size(), QSize(weight->fontMetrics().horizontalAdvance(placeValue), 13));
+    QCOMPARE(weight->caption(), placeValue);
+    QCOMPARE(QFontInfo(weight->font()).family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(weight->tag(), p);
+    QVERIFY2(weight->isHidden(), "place values start hidden");
+}
+
+void TestWindow::drawingOrder()
+{
+    // Among Panel1's children (bottom to top): every label and shape beneath every windowed
+    // control, the rings beneath the lamps, the lamps beneath the place values.
+    const QObjectList children = form->Panel1->children();
+    qsizetype lastGraphic = -1;
+    qsizetype firstWindowed = children.size();
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        if (qobject_cast<TGraphicControl *>(children[i]))
+            lastGraphic = i;
+        else if (qobject_cast<QWidget *>(children[i]))
+            firstWindowed = qMin(firstWindowed, i);
+    }
+    QVERIFY(lastGraphic < firstWindowed);
+    for (int p = 0; p < BitCount; ++p) {
+        QVERIFY(children.indexOf(RingShapes[p]) < children.indexOf(LampShapes[0]));
+        QVERIFY(children.indexOf(LampShapes[p]) < children.indexOf(WeightLabels[0]));
+    }
+    // The two captions that belong to the window lie above Panel1.
+    const QObjectList top = form->client()->children();
+    QVERIFY(top.indexOf(form->Panel1) < top.indexOf(form->StaticText6));
+    QVERIFY(top.indexOf(form->Panel1) < top.indexOf(form->StaticText7));
+}
+
+void TestWindow::placeValues()
+{
+    for (int p = 0; p < BitCount; ++p) {
+        QCOMPARE(Weights[p], std::ldexp(1.0, 7 - p));
+        const std::optional<qint32> back = NumberText::toInt32(WeightLabels[p]->caption());
+        QVERIFY(back);
+        QCOMPARE(double(*back), Weights[p]);
+    }
+    QCOMPARE(LastWeight, 1.0);
+    QCOMPARE(WeightLabels[7]->y(), 144);
+    QCOMPARE(WeightLabels[0]->y(), 235);
+    QCOMPARE(Total, qint64(0));
+}
+
+void TestWindow::toggle_data()
+{
+    QTest::addColumn<QList<int>>("clicks"); // bit numbers, in order
+    QTest::addColumn<QStringList>("readouts"); // lblOutput, Label3, Label4, HexLabel, HexLabel0, HexLabel1
+
+    QTest::newRow("bit 7 from start") << QList<int> { 7 } << QStringList { "7", "128", "128", "80", "0", "8" };
+    QTest::newRow("all on") << QList<int> { 7, 6, 5, 4, 3, 2, 1, 0 }
+                            << QStringList { "0", "1", "255", "FF", "15", "15" };
+    QTest::newRow("value 10") << QList<int> { 3, 1 } << QStringList { "1", "2", "10", "0A", "10", "0" };
+    QTest::newRow("on then off") << QList<int> { 5, 5 } << QStringList { "5", "0", "0", "00", "0", "0" };
+    QTest::newRow("bit 0 off") << QList<int> { 0, 0 } << QStringList { "0", "0", "0", "00", "0", "0" };
+    QTest::newRow("one bit off of two") << QList<int> { 6, 2, 6 }
+                                        << QStringList { "6", "0", "4", "04", "4", "0" };
+    QTest::newRow("all on, then bit 4 off") << QList<int> { 7, 6, 5, 4, 3, 2, 1, 0, 4 }
+                                            << QStringList { "4", "0", "239", "EF", "15", "14" };
+}
+
+void TestWindow::toggle()
+{
+    QFETCH(QList<int>, clicks);
+    QFETCH(QStringList, readouts);
+
+    std::array<bool, BitCount> on {};
+    for (int bit : clicks) {
+        WindowFixture::clickBit(bit);
+        on[7 - bit] = !on[7 - bit];
+    }
+
+    const QStringList shown { form->lblOutput->caption(), form->Label3->caption(), form->Label4->caption(),
+        form->HexLabel->caption(), form->HexLabel0->caption(), form->HexLabel1->caption() };
+    QCOMPARE(shown, readouts);
+    qint64 sum = 0;
+    for (int p = 0; p < BitCount; ++p) {
+        QCOMPARE(LampShapes[p]->brushColor(), on[p] ? clRed : clSilver);
+        QCOMPARE(WeightLabels[p]->isVisible(), on[p]);
+        sum += on[p] ? (1 << (7 - p)) : 0;
+    }
+    QCOMPARE(Total, sum);
+    QCOMPARE(form->Label4->caption(), QString::number(sum));
+}
+
+void TestWindow::repeatedClicksAlternate()
+{
+    for (int i = 0; i < 6; ++i) {
+        WindowFixture::clickBit(4);
+        const bool on = i % 2 == 0;
+        QCOMPARE(form->Label3->caption(), on ? QStringLiteral("16") : QStringLiteral("0"));
+        QCOMPARE(Total, on ? 16 : 0);
+        QCOMPARE(form->lblOutput->caption(), QStringLiteral("4"));
+    }
+}
+
+void TestWindow::doubleClickSwitchesTwice()
+{
+    QSignalSpy clicks(BitButtons[1], &QAbstractButton::clicked);
+    // What a double click delivers: press, release, double-click press, release.
+    QTest::mouseClick(BitButtons[1], Qt::LeftButton);
+    const QPoint centre = BitButtons[1]->rect().center();
+    QMouseEvent secondPress(QEvent::MouseButtonDblClick, centre, BitButtons[1]->mapToGlobal(centre),
+        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(BitButtons[1], &secondPress);
+    QTest::mouseRelease(BitButtons[1], Qt::LeftButton);
+    QCOMPARE(clicks.count(), 2);
+    QCOMPARE(Total, qint64(0));
+    QCOMPARE(LampShapes[1]->brushColor(), clSilver);
+    QCOMPARE(form->HexLabel->caption(), QStringLiteral("00"));
+    QCOMPARE(form->focusWidget(), BitButtons[1]);
+}
+
+void TestWindow::foreignSenderIsIgnored()
+{
+    TButton stranger;
+    stranger.setTag(3);
+    form->BitButtonClick(&stranger);
+    form->BitButtonClick(nullptr);
+    form->BitButtonClick(form->BitBtn2);
+    QCOMPARE(Total, qint64(0));
+    QCOMPARE(form->lblOutput->caption(), QStringLiteral("0"));
+    QCOMPARE(LampShapes[3]->brushColor(), clSilver);
+}
+
+void TestWindow::tabOrder()
+{
+    QList<QWidget *> expected { form->BitBtn2, form->BitBtn3 };
+    for (TButton *button : BitButtons)
+        expected << button;
+    QCOMPARE(form->tabStops(), expected);
+    QCOMPARE(QApplication::focusWidget(), form->BitBtn2);
+
+    // Tab walks all ten and wraps to RESET; Shift+Tab walks back.
+    for (qsizetype i = 1; i <= expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), expected[i % expected.size()]);
+    }
+    for (qsizetype i = expected.size() - 1; i >= 0; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), expected[i]);
+    }
+}
+
+void TestWindow::enterAndSpace_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("clicks");
+
+    QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << 1;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << 1;
+    QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 0;
+    QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier) << 0;
+    QTest::newRow("Alt+Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::AltModifier) << 0;
+    QTest::newRow("Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers() << 1;
+}
+
+void TestWindow::enterAndSpace()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, clicks);
+
+    TButton *bit2 = BitButtons[5];
+    bit2->setFocus();
+    QSignalSpy spy(bit2, &QAbstractButton::clicked);
+    QTest::keyClick(bit2, Qt::Key(key), modifiers);
+    QCOMPARE(spy.count(), clicks);
+    QCOMPARE(Total, clicks ? 4 : 0);
+}
+
+void TestWindow::enterRepeatsWhileHeld()
+{
+    TButton *bit0 = BitButtons[7];
+    bit0->setFocus();
+    QSignalSpy spy(bit0, &QAbstractButton::clicked);
+    // Key-down clicks, and so does each repeat; Space clicks only on release.
+    QTest::keyPress(bit0, Qt::Key_Space);
+    QCOMPARE(spy.count(), 0);
+    QTest::keyRelease(bit0, Qt::Key_Space);
+    QCOMPARE(spy.count(), 1);
+    QTest::keyPress(bit0, Qt::Key_Return);
+    QCOMPARE(spy.count(), 2);
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+        QApplication::sendEvent(bit0, &repeat);
+    }
+    QTest::keyRelease(bit0, Qt::Key_Return);
+    QCOMPARE(spy.count(), 5);
+    QCOMPARE(Total, qint64(1)); // five switches of bit 0
+}
+
+void TestWindow::enterAtStartClicksReset()
+{
+    const QImage before = WindowFixture::paintedClient(*form);
+    QSignalSpy spy(form->BitBtn2, &QAbstractButton::clicked);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(spy.count(), 2);
+    QVERIFY(form->isVisible());
+    QCOMPARE(WindowFixture::paintedClient(*form), before);
+}
+
+void TestWindow::arrowKeysMoveFocus()
+{
+    QTest::keyClick(form->BitBtn2, Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget(), form->BitBtn3);
+    QTest::keyClick(form->BitBtn3, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), BitButtons[0]);
+    QTest::keyClick(BitButtons[0], Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget(), form->BitBtn3);
+    QTest::keyClick(form->BitBtn3, Qt::Key_Left);
+    QCOMPARE(QApplication::focusWidget(), form->BitBtn2);
+    QCOMPARE(Total, qint64(0));
+}
+
+void TestWindow::closeKeys_data()
+{
+    QTest::addColumn<int>("focus"); // -1: RESET, else the bit position
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("closes");
+
+    const Qt::KeyboardModifiers none;
+    QTest::newRow("c on RESET") << -1 << none << true;
+    QTest::newRow("c on a bit button") << 3 << none << true;
+    QTest::newRow("C on a bit button") << 3 << Qt::KeyboardModifiers(Qt::ShiftModifier) << true;
+    QTest::newRow("Alt+C on RESET") << -1 << Qt::KeyboardModifiers(Qt::AltModifier) << true;
+    QTest::newRow("Alt+Shift+C") << 0 << (Qt::AltModifier | Qt::ShiftModifier) << true;
+    QTest::newRow("Ctrl+C on RESET") << -1 << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+    QTest::newRow("Ctrl+C on a bit button") << 7 << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+    QTest::newRow("Ctrl+Alt+C") << 7 << (Qt::ControlModifier | Qt::AltModifier) << false;
+}
+
+void TestWindow::closeKeys()
+{
+    QFETCH(int, focus);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, closes);
+
+    QWidget *target = focus < 0 ? static_cast<QWidget *>(form->BitBtn2) : BitButtons[focus];
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_C, modifiers);
+    QCOMPARE(form->isVisible(), !closes);
+    QCOMPARE(Total, qint64(0));
+}
+
+void TestWindow::closeBoxAndCloseButton()
+{
+    QVERIFY(form->close());
+    QVERIFY(!form->isVisible());
+
+    form = fixture.open();
+    QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+    QVERIFY(!form->isVisible());
+}
+
+void TestWindow::paintedStartState()
+{
+    const QImage image = WindowFixture::paintedClient(*form);
+    for (int p = 0; p < BitCount; ++p) {
+        const QPoint centre = WindowFixture::lampCentre(p);
+        QCOMPARE(image.pixelColor(centre), clSilver);
+        // Between the lamp's edge and the ring's edge, the ring's white.
+        QCOMPARE(image.pixelColor(centre + QPoint(10, 0)), clWhite);
+        // Outside the ring, within the shapes' boxes: the panel shows through.
+        QCOMPARE(image.pixelColor(centre + QPoint(-12, -20)), clBtnFace);
+        QCOMPARE(image.pixelColor(centre + QPoint(-12, 20)), clBtnFace);
+        const QRect weight = WeightLabels[p]->geometry();
+        for (int y = weight.top(); y <= weight.bottom(); ++y)
+            for (int x = weight.left(); x <= weight.right(); ++x)
+                QCOMPARE(image.pixelColor(x, y), clBtnFace);
+    }
+    // The window's own background: silver right of and below Panel1.
+    const QSize client = form->client()->size();
+    QVERIFY(client.width() > 521 && client.height() > 385);
+    QCOMPARE(image.pixelColor(client.width() - 1, 10), clSilver);
+    QCOMPARE(image.pixelColor(530, 200), clSilver);
+    QCOMPARE(image.pixelColor(100, client.height() - 1), clSilver);
+    QCOMPARE(image.pixelColor(100, 390), clSilver);
+    QCOMPARE(image.pixelColor(500, 200), clBtnFace);
+
+    // Enlarging the window widens the silver strips.
+    form->resize(form->size() + QSize(100, 80));
+    QTRY_COMPARE(form->client()->size(), client + QSize(100, 80));
+    const QImage larger = WindowFixture::paintedClient(*form);
+    QCOMPARE(larger.pixelColor(larger.width() - 1, 10), clSilver);
+    QCOMPARE(larger.pixelColor(100, larger.height() - 1), clSilver);
+    QCOMPARE(larger.pixelColor(WindowFixture::lampCentre(0)), clSilver);
+}
+
+void TestWindow::paintedLampAndPlaceValue()
+{
+    const auto countInk = [](const QImage &image, const QRect &area) {
+        int ink = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                ink += image.pixelColor(x, y) != clBtnFace;
+        return ink;
+    };
+    for (int p = 0; p < BitCount; ++p) {
+        QTest::mouseClick(BitButtons[p], Qt::LeftButton);
+        const QImage on = WindowFixture::paintedClient(*form);
+        QCOMPARE(on.pixelColor(WindowFixture::lampCentre(p)), clRed);
+        QVERIFY2(countInk(on, WeightLabels[p]->geometry()) > 5, "the place value is painted");
+        QTest::mouseClick(BitButtons[p], Qt::LeftButton);
+        const QImage off = WindowFixture::paintedClient(*form);
+        QCOMPARE(off.pixelColor(WindowFixture::lampCentre(p)), clSilver);
+        QCOMPARE(countInk(off, WeightLabels[p]->geometry()), 0);
+    }
+}
+
+void TestWindow::focusedButtonLooksDefault()
+{
+    const auto corner = [this](QWidget *button) {
+        return WindowFixture::paintedClient(*form).pixelColor(button->mapTo(form->client(), QPoint(0, 0)));
+    };
+    QCOMPARE(corner(form->BitBtn2), clBlack);
+    QCOMPARE(corner(BitButtons[2]), clBtnHighlight);
+    QTest::mouseClick(BitButtons[2], Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), BitButtons[2]);
+    QCOMPARE(corner(BitButtons[2]), clBlack);
+    QCOMPARE(corner(form->BitBtn2), clBtnHighlight);
+}
+
+void TestWindow::scrollsWhenSmall()
+{
+    const QSize designed = form->size();
+    form->resize(300, 200);
+    QTRY_VERIFY(form->horizontalScrollBar()->isVisible());
+    QTRY_VERIFY(form->verticalScrollBar()->isVisible());
+    QCOMPARE(form->client()->minimumSize(), QSize(521, 385));
+    form->horizontalScrollBar()->setValue(form->horizontalScrollBar()->maximum());
+    form->verticalScrollBar()->setValue(form->verticalScrollBar()->maximum());
+    // The content scrolls as a whole; no control moves within its parent.
+    QCOMPARE(form->Panel1->pos(), QPoint(0, 0));
+    QCOMPARE(form->client()->mapTo(form->viewport(), QPoint(521, 385)),
+        QPoint(form->viewport()->width(), form->viewport()->height()));
+    QCOMPARE(form->StaticText7->pos(), QPoint(8, 344));
+
+    form->resize(designed);
+    QTRY_VERIFY(!form->horizontalScrollBar()->isVisible());
+    QTRY_VERIFY(!form->verticalScrollBar()->isVisible());
+}
+
+QTEST_MAIN(TestWindow)
+#include "tst_window.moc"
