@@ -1,0 +1,250 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Starts the built program on a real X display and drives it only from outside: real
+// pointer and key events through the XTEST extension (xdotool), and screenshots of the
+// screen for what it shows. Run under a virtual display (see CMakeLists.txt).
+#include "Colors.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+
+#include <unistd.h>
+
+namespace {
+
+// Runs a command to its end, within a few seconds; its output, or a test failure.
+QString runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished();
+        qWarning("%s %s did not finish", qPrintable(program), qPrintable(arguments.join(u' ')));
+        return {};
+    }
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+// The client-area position of a point of the window's layout.
+struct Window
+{
+    QString id;
+    QRect geometry; // the client area on the screen
+
+    QPoint at(int x, int y) const { return geometry.topLeft() + QPoint(x, y); }
+};
+
+} // namespace
+
+class TestDisplay : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+
+    void opensAtItsPlace();
+    void pointerSwitchesLampAndCClosesWithStatusZero();
+    void escapeResets();
+    void argumentsChangeNothing_data();
+    void argumentsChangeNothing();
+    void startsWithoutAnyArgument();
+
+private:
+    Window start(const QStringList &arguments = {}, bool withoutArgv = false);
+    QImage screenshot(const Window &window) const;
+    QColor lamp(const Window &window, int p) const;
+    void click(const QPoint &at) const;
+    void key(const Window &window, const QString &keys) const;
+    void expectExitZero();
+
+    QProcess program;
+    QImage baseline;
+};
+
+void TestDisplay::initTestCase()
+{
+    if (QGuiApplication::platformName() != u"xcb")
+        QSKIP("needs an X display (run through CTest, which starts a virtual one)");
+    if (runTool(QStringLiteral("xdotool"), { QStringLiteral("version") }).isEmpty())
+        QSKIP("needs xdotool");
+}
+
+void TestDisplay::cleanup()
+{
+    if (program.state() != QProcess::NotRunning) {
+        program.kill();
+        program.waitForFinished();
+    }
+}
+
+Window TestDisplay::start(const QStringList &arguments, bool withoutArgv)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    program.setProcessEnvironment(environment);
+    program.setProgram(QStringLiteral(KALVORANZ_EXECUTABLE));
+    program.setArguments(arguments);
+    if (withoutArgv) {
+        // Some launchers start a program with no argument vector at all, not even its name.
+        program.setChildProcessModifier([] {
+            char *const noArguments[] = { nullptr };
+            execve(KALVORANZ_EXECUTABLE, noArguments, environ);
+            _exit(127);
+        });
+    } else {
+        program.setChildProcessModifier({});
+    }
+    program.start();
+    if (!program.waitForStarted())
+        return {};
+
+    Window window;
+    const QString pid = QString::number(program.processId());
+    for (int attempt = 0; attempt < 100 && window.id.isEmpty(); ++attempt) {
+        window.id = runTool(QStringLiteral("xdotool"),
+            { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid,
+                QStringLiteral("--name"), QStringLiteral("^Kalvoranz$") })
+                        .section(u'\n', 0, 0);
+        if (window.id.isEmpty())
+            QTest::qWait(50);
+    }
+    const QString shell = runTool(QStringLiteral("xdotool"),
+        { QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window.id });
+    QHash<QString, int> values;
+    for (const QString &line : shell.split(u'\n'))
+        values.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
+    window.geometry = QRect(values[QStringLiteral("X")], values[QStringLiteral("Y")],
+        values[QStringLiteral("WIDTH")], values[QStringLiteral("HEIGHT")]);
+    // Wait until the window has painted its lamps.
+    for (int attempt = 0; attempt < 100 && lamp(window, 0) != clSilver; ++attempt)
+        QTest::qWait(50);
+    return window;
+}
+
+QImage TestDisplay::screenshot(const Window &window) const
+{
+    const QRect area = window.geometry;
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+QColor TestDisplay::lamp(const Window &window, int p) const
+{
+    const QImage image = screenshot(window);
+    return image.isNull() ? QColor() : image.pixelColor(53 + 34 * p, 112);
+}
+
+void TestDisplay::click(const QPoint &at) const
+{
+    runTool(QStringLiteral("xdotool"),
+        { QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y()),
+            QStringLiteral("click"), QStringLiteral("1") });
+}
+
+void TestDisplay::key(const Window &window, const QString &keys) const
+{
+    runTool(QStringLiteral("xdotool"), { QStringLiteral("windowfocus"), QStringLiteral("--sync"), window.id });
+    runTool(QStringLiteral("xdotool"), { QStringLiteral("key"), keys });
+}
+
+void TestDisplay::expectExitZero()
+{
+    QVERIFY2(program.waitForFinished(10000), "the program ends");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+}
+
+void TestDisplay::opensAtItsPlace()
+{
+    const Window window = start();
+    QVERIFY2(!window.id.isEmpty(), "a window titled Kalvoranz appears");
+    // No window manager here, so no frame: the classic frame is assumed around the client.
+    QCOMPARE(window.geometry, QRect(281, 114, 546 - 8, 428 - 27));
+    const QImage image = screenshot(window);
+    for (int p = 0; p < 8; ++p)
+        QCOMPARE(image.pixelColor(53 + 34 * p, 112), clSilver);
+    QCOMPARE(image.pixelColor(530, 200), clSilver);
+    baseline = image;
+}
+
+void TestDisplay::pointerSwitchesLampAndCClosesWithStatusZero()
+{
+    const Window window = start();
+    QVERIFY(!window.id.isEmpty());
+    click(window.at(40 + 34 * 2 + 15, 45 + 12)); // the button "5"
+    QTRY_COMPARE(lamp(window, 2), clRed);
+    QCOMPARE(lamp(window, 1), clSilver);
+    key(window, QStringLiteral("c"));
+    expectExitZero();
+}
+
+void TestDisplay::escapeResets()
+{
+    const Window window = start();
+    QVERIFY(!window.id.isEmpty());
+    for (int p : { 0, 3, 7 })
+        click(window.at(40 + 34 * p + 15, 45 + 12));
+    QTRY_COMPARE(lamp(window, 7), clRed);
+    QCOMPARE(lamp(window, 0), clRed);
+    key(window, QStringLiteral("shift+Escape"));
+    QTest::qWait(200);
+    QCOMPARE(lamp(window, 3), clRed);
+    key(window, QStringLiteral("Escape"));
+    for (int p = 0; p < 8; ++p)
+        QTRY_COMPARE(lamp(window, p), clSilver);
+    key(window, QStringLiteral("ctrl+c"));
+    QTest::qWait(200);
+    QCOMPARE(program.state(), QProcess::Running);
+    key(window, QStringLiteral("alt+c"));
+    expectExitZero();
+}
+
+void TestDisplay::argumentsChangeNothing_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("style") << QStringList { "-style", "fusion" };
+    QTest::newRow("style sheet") << QStringList { "-stylesheet", "/nonexistent.qss" };
+    QTest::newRow("reverse layout") << QStringList { "-reverse" };
+    QTest::newRow("other platform") << QStringList { "-platform", "offscreen" };
+    QTest::newRow("geometry") << QStringList { "-geometry", "10x10+0+0", "-qwindowgeometry", "10x10+0+0" };
+    QTest::newRow("title and font") << QStringList { "-qwindowtitle", "X", "-title", "X", "-fn", "fixed" };
+    QTest::newRow("help and version") << QStringList { "--help", "--version", "-h" };
+    QTest::newRow("very long") << QStringList { QString(100000, u'A') };
+    QTest::newRow("thousands") << QStringList(5000, QStringLiteral("-reverse"));
+}
+
+void TestDisplay::argumentsChangeNothing()
+{
+    QFETCH(QStringList, arguments);
+    if (baseline.isNull())
+        QSKIP("the plain start failed");
+    const Window window = start(arguments);
+    QVERIFY2(!window.id.isEmpty(), "the window appears");
+    QCOMPARE(window.geometry, QRect(281, 114, 538, 401));
+    QCOMPARE(screenshot(window), baseline);
+    key(window, QStringLiteral("c"));
+    expectExitZero();
+}
+
+void TestDisplay::startsWithoutAnyArgument()
+{
+    if (baseline.isNull())
+        QSKIP("the plain start failed");
+    const Window window = start({}, true);
+    QVERIFY2(!window.id.isEmpty(), "the window appears");
+    QCOMPARE(screenshot(window), baseline);
+    key(window, QStringLiteral("c"));
+    expectExitZero();
+}
+
+QTEST_MAIN(TestDisplay)
+#include "tst_display.moc"
