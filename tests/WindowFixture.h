@@ -14,10 +14,7 @@
 class WindowFixture
 {
 public:
-    static void startProgram()
-    {
-        TApplication::initialize();
-    }
+    static void startProgram() { TApplication::initialize(); }
 
     std::unique_ptr<TForm1> open()
     {
@@ -37,8 +34,6 @@ public:
     {
         return form.client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
-
-    static QColor pixel(const QImage &image, QPoint at) { return image.pixelColor(at); }
 
     // The centre of the lamp of column p, in client coordinates.
     static QPoint lampCentre(int p) { return { 53 + 34 * p, 112 }; }

@@ -31,7 +31,10 @@ public:
     QList<QObject *> clickSenders;
     bool createdBeforeShown = false;
 
-    Q_INVOKABLE void FormCreate(QObject *) { createdBeforeShown = !isVisible() && Caption1 && Second; }
+    Q_INVOKABLE void FormCreate(QObject *)
+    {
+        createdBeforeShown = !isVisible() && Caption1 && Second;
+    }
     Q_INVOKABLE void FirstClick(QObject *Sender) { clickSenders << Sender; }
 };
 
@@ -61,12 +64,18 @@ void TestControls::taskbarName_data()
     QTest::addColumn<QString>("programFile");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("installed") << "/usr/bin/kalvoranz" << "kalvoranz";
-    QTest::newRow("upper case") << "/opt/tools/KALVORANZ.EXE" << "Kalvoranz";
-    QTest::newRow("rest lowered") << "kAlVoRaNz" << "kalvoranz";
-    QTest::newRow("cut at the first full stop") << "/tmp/Byte.Trainer.bin" << "Byte";
-    QTest::newRow("umlaut") << "/x/ÄBC.Ü" << "Äbc";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("installed") << "/usr/bin/kalvoranz"
+                               << "kalvoranz";
+    QTest::newRow("upper case") << "/opt/tools/KALVORANZ.EXE"
+                                << "Kalvoranz";
+    QTest::newRow("rest lowered") << "kAlVoRaNz"
+                                  << "kalvoranz";
+    QTest::newRow("cut at the first full stop") << "/tmp/Byte.Trainer.bin"
+                                                << "Byte";
+    QTest::newRow("umlaut") << "/x/ÄBC.Ü"
+                            << "Äbc";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestControls::taskbarName()
@@ -83,15 +92,17 @@ void TestControls::labelSizesToItsText()
     label->setGeometry(30, 40, 16, 5);
     label->setCaption(QStringLiteral("128"));
     const QFontMetrics metrics = label->fontMetrics();
-    QCOMPARE(label->geometry(), QRect(30, 40, metrics.horizontalAdvance(QStringLiteral("128")), metrics.height()));
+    QCOMPARE(label->geometry(),
+        QRect(30, 40, metrics.horizontalAdvance(QStringLiteral("128")), metrics.height()));
     QCOMPARE(label->size(), QSize(18, 13)); // the window font's classic cell
 
     QFont larger = label->font();
     larger.setPixelSize(30);
     label->setFont(larger);
     QCOMPARE(label->pos(), QPoint(30, 40));
-    QCOMPARE(label->size(), QSize(QFontMetrics(larger).horizontalAdvance(QStringLiteral("128")),
-                                QFontMetrics(larger).height()));
+    QCOMPARE(label->size(),
+        QSize(QFontMetrics(larger).horizontalAdvance(QStringLiteral("128")),
+            QFontMetrics(larger).height()));
 }
 
 void TestControls::rightAlignedLabelKeepsItsRightEdge()
@@ -191,7 +202,8 @@ void TestControls::loaderBindsFieldsHandlersAndTabOrder()
 {
     std::unique_ptr<TestForm> form = loadTestForm();
     QVERIFY(form);
-    QVERIFY2(form->createdBeforeShown, "the create handler runs once the controls exist, before showing");
+    QVERIFY2(form->createdBeforeShown,
+        "the create handler runs once the controls exist, before showing");
     QCOMPARE(form->windowTitle(), QStringLiteral("Probe"));
     QCOMPARE(form->designedBounds(), QRect(10, 20, 300, 200));
     QVERIFY(form->Caption1 && form->First && form->Second && form->Surface);

@@ -108,8 +108,8 @@ Window TestDisplay::start(const QStringList &arguments, bool withoutArgv)
     const QString pid = QString::number(program.processId());
     for (int attempt = 0; attempt < 100 && window.id.isEmpty(); ++attempt) {
         window.id = runTool(QStringLiteral("xdotool"),
-            { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid,
-                QStringLiteral("--name"), QStringLiteral("^Kalvoranz$") })
+            { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                pid, QStringLiteral("--name"), QStringLiteral("^Kalvoranz$") })
                         .section(u'\n', 0, 0);
         if (window.id.isEmpty())
             QTest::qWait(50);
@@ -145,13 +145,14 @@ QColor TestDisplay::lamp(const Window &window, int p) const
 void TestDisplay::click(const QPoint &at) const
 {
     runTool(QStringLiteral("xdotool"),
-        { QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y()),
-            QStringLiteral("click"), QStringLiteral("1") });
+        { QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+            QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1") });
 }
 
 void TestDisplay::key(const Window &window, const QString &keys) const
 {
-    runTool(QStringLiteral("xdotool"), { QStringLiteral("windowfocus"), QStringLiteral("--sync"), window.id });
+    runTool(QStringLiteral("xdotool"),
+        { QStringLiteral("windowfocus"), QStringLiteral("--sync"), window.id });
     runTool(QStringLiteral("xdotool"), { QStringLiteral("key"), keys });
 }
 
@@ -215,8 +216,10 @@ void TestDisplay::argumentsChangeNothing_data()
     QTest::newRow("style sheet") << QStringList { "-stylesheet", "/nonexistent.qss" };
     QTest::newRow("reverse layout") << QStringList { "-reverse" };
     QTest::newRow("other platform") << QStringList { "-platform", "offscreen" };
-    QTest::newRow("geometry") << QStringList { "-geometry", "10x10+0+0", "-qwindowgeometry", "10x10+0+0" };
-    QTest::newRow("title and font") << QStringList { "-qwindowtitle", "X", "-title", "X", "-fn", "fixed" };
+    QTest::newRow("geometry") << QStringList { "-geometry", "10x10+0+0", "-qwindowgeometry",
+        "10x10+0+0" };
+    QTest::newRow("title and font")
+        << QStringList { "-qwindowtitle", "X", "-title", "X", "-fn", "fixed" };
     QTest::newRow("help and version") << QStringList { "--help", "--version", "-h" };
     QTest::newRow("very long") << QStringList { QString(100000, u'A') };
     QTest::newRow("thousands") << QStringList(5000, QStringLiteral("-reverse"));

@@ -28,12 +28,18 @@ void TestNumberText::decimalAndHex_data()
     QTest::addColumn<QString>("decimalText");
     QTest::addColumn<QString>("hexText"); // at least two digits
 
-    QTest::newRow("zero") << qint64(0) << "0" << "00";
-    QTest::newRow("ten needs a leading zero") << qint64(10) << "10" << "0A";
-    QTest::newRow("bit 7") << qint64(128) << "128" << "80";
-    QTest::newRow("all bits") << qint64(255) << "255" << "FF";
-    QTest::newRow("more than two digits") << qint64(4096) << "4096" << "1000";
-    QTest::newRow("negative") << qint64(-1) << "-1" << "FFFFFFFFFFFFFFFF";
+    QTest::newRow("zero") << qint64(0) << "0"
+                          << "00";
+    QTest::newRow("ten needs a leading zero") << qint64(10) << "10"
+                                              << "0A";
+    QTest::newRow("bit 7") << qint64(128) << "128"
+                           << "80";
+    QTest::newRow("all bits") << qint64(255) << "255"
+                              << "FF";
+    QTest::newRow("more than two digits") << qint64(4096) << "4096"
+                                          << "1000";
+    QTest::newRow("negative") << qint64(-1) << "-1"
+                              << "FFFFFFFFFFFFFFFF";
     QTest::newRow("largest") << std::numeric_limits<qint64>::max() << "9223372036854775807"
                              << "7FFFFFFFFFFFFFFF";
 }

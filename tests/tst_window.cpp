@@ -6,8 +6,8 @@
 
 #include <QFontInfo>
 #include <QMouseEvent>
-#include <QSet>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -77,7 +77,8 @@ void TestWindow::windowProperties()
 
 void TestWindow::windowIcon()
 {
-    const QImage icon = form->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage icon
+        = form->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(icon.size(), QSize(32, 32));
     int dark = 0;
     for (int y = 0; y < 32; ++y) {
@@ -125,44 +126,53 @@ void TestWindow::designTimeControls_data()
                          int tolerance, const QString &caption, const QString &face, int size,
                          bool bold, bool italic, QColor color) {
         QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind)
-                            << QString::fromLatin1(parent) << bounds << tolerance << caption
-                            << face << size << bold << italic << color;
+                            << QString::fromLatin1(parent) << bounds << tolerance << caption << face
+                            << size << bold << italic << color;
     };
-    row("Panel1", "TPanel", "Form1", { 0, 0, 521, 385 }, 0, {}, sans, 11, false, false, clWindowText);
-    row("lblOutput", "TLabel", "Panel1", { 248, 280, 11, 22 }, 0, "0", mono, 19, true, false, clMaroon);
-    row("Label3", "TLabel", "Panel1", { 248, 312, 11, 22 }, 0, "0", mono, 19, true, false, clMaroon);
-    row("Label4", "TLabel", "Panel1", { 248, 344, 11, 22 }, 0, "0", mono, 19, true, false, clMaroon);
-    row("HexLabel", "TLabel", "Panel1", { 312, 216, 29, 54 }, 0, "0", mono, 48, true, false, clNavy);
-    row("HexLabel0", "TLabel", "Panel1", { 400, 144, 10, 18 }, 0, "0", mono, 16, true, false, clWindowText);
-    row("HexLabel1", "TLabel", "Panel1", { 400, 184, 10, 18 }, 0, "0", mono, 16, true, false, clWindowText);
-    row("StaticText1", "TStaticText", "Panel1", { 80, 280, 165, 23 }, 4, "zuletzt geschaltenes Bit:",
-        serif, 16, true, true, clGreen);
-    row("StaticText2", "TStaticText", "Panel1", { 24, 8, 268, 28 }, 4, "Byte-Binär- Dezimalrechnung",
-        serif, 21, true, true, clMaroon);
-    row("StaticText3", "TStaticText", "Panel1", { 328, 104, 175, 23 }, 4, "Gesetzte Bits leuchten rot",
-        serif, 16, true, true, clRed);
+    row("Panel1", "TPanel", "Form1", { 0, 0, 521, 385 }, 0, {}, sans, 11, false, false,
+        clWindowText);
+    row("lblOutput", "TLabel", "Panel1", { 248, 280, 11, 22 }, 0, "0", mono, 19, true, false,
+        clMaroon);
+    row("Label3", "TLabel", "Panel1", { 248, 312, 11, 22 }, 0, "0", mono, 19, true, false,
+        clMaroon);
+    row("Label4", "TLabel", "Panel1", { 248, 344, 11, 22 }, 0, "0", mono, 19, true, false,
+        clMaroon);
+    row("HexLabel", "TLabel", "Panel1", { 312, 216, 29, 54 }, 0, "0", mono, 48, true, false,
+        clNavy);
+    row("HexLabel0", "TLabel", "Panel1", { 400, 144, 10, 18 }, 0, "0", mono, 16, true, false,
+        clWindowText);
+    row("HexLabel1", "TLabel", "Panel1", { 400, 184, 10, 18 }, 0, "0", mono, 16, true, false,
+        clWindowText);
+    row("StaticText1", "TStaticText", "Panel1", { 80, 280, 165, 23 }, 4,
+        "zuletzt geschaltenes Bit:", serif, 16, true, true, clGreen);
+    row("StaticText2", "TStaticText", "Panel1", { 24, 8, 268, 28 }, 4,
+        "Byte-Binär- Dezimalrechnung", serif, 21, true, true, clMaroon);
+    row("StaticText3", "TStaticText", "Panel1", { 328, 104, 175, 23 }, 4,
+        "Gesetzte Bits leuchten rot", serif, 16, true, true, clRed);
     row("GroupBox1", "TGroupBox", "Panel1", { 288, 280, 225, 89 }, 0, "Gruppensteuerung", sans, 11,
         false, false, clWindowText);
     row("BitBtn2", "TBitBtn", "GroupBox1", { 24, 24, 177, 25 }, 0, "RESET", sans, 11, false, false,
         clWindowText);
-    row("BitBtn3", "TBitBtn", "GroupBox1", { 24, 56, 177, 25 }, 0, {}, sans, 11, false, false, clWindowText);
-    row("StaticText8", "TStaticText", "Panel1", { 328, 16, 73, 17 }, 0, "Begonnen am:", sans, 11, false,
+    row("BitBtn3", "TBitBtn", "GroupBox1", { 24, 56, 177, 25 }, 0, {}, sans, 11, false, false,
+        clWindowText);
+    row("StaticText8", "TStaticText", "Panel1", { 328, 16, 73, 17 }, 0, "Begonnen am:", sans, 11,
+        false, false, clWindowText);
+    row("StaticText9", "TStaticText", "Panel1", { 440, 16, 58, 17 }, 0, "18.03.2024", sans, 11,
+        false, false, clGreen);
+    row("StaticText10", "TStaticText", "Panel1", { 328, 40, 106, 17 }, 0, "Aktueller Arbeitsstand",
+        sans, 11, false, false, clWindowText);
+    row("StaticText11", "TStaticText", "Panel1", { 440, 40, 58, 17 }, 0, "26.03.2024", sans, 11,
+        false, false, clRed);
+    row("StaticText4", "TStaticText", "Panel1", { 384, 216, 91, 58 }, 0, "Hex", mono, 48, true,
+        false, clNavy);
+    row("StaticText5", "TStaticText", "Panel1", { 440, 144, 54, 22 }, 0, "mal 1", mono, 16, true,
         false, clWindowText);
-    row("StaticText9", "TStaticText", "Panel1", { 440, 16, 58, 17 }, 0, "18.03.2024", sans, 11, false,
-        false, clGreen);
-    row("StaticText10", "TStaticText", "Panel1", { 328, 40, 106, 17 }, 0, "Aktueller Arbeitsstand", sans,
-        11, false, false, clWindowText);
-    row("StaticText11", "TStaticText", "Panel1", { 440, 40, 58, 17 }, 0, "26.03.2024", sans, 11, false,
-        false, clRed);
-    row("StaticText4", "TStaticText", "Panel1", { 384, 216, 91, 58 }, 0, "Hex", mono, 48, true, false, clNavy);
-    row("StaticText5", "TStaticText", "Panel1", { 440, 144, 54, 22 }, 0, "mal 1", mono, 16, true, false,
-        clWindowText);
-    row("StaticText12", "TStaticText", "Panel1", { 440, 184, 64, 22 }, 0, "mal 16", mono, 16, true, false,
-        clWindowText);
-    row("StaticText6", "TStaticText", "Form1", { 40, 312, 201, 23 }, 4, "Aktuell geschaltener Bitwert:",
-        serif, 16, true, true, clGreen);
-    row("StaticText7", "TStaticText", "Form1", { 8, 344, 230, 23 }, 4, "Aktuell geschaltener Gesamtwert:",
-        serif, 16, true, true, clGreen);
+    row("StaticText12", "TStaticText", "Panel1", { 440, 184, 64, 22 }, 0, "mal 16", mono, 16, true,
+        false, clWindowText);
+    row("StaticText6", "TStaticText", "Form1", { 40, 312, 201, 23 }, 4,
+        "Aktuell geschaltener Bitwert:", serif, 16, true, true, clGreen);
+    row("StaticText7", "TStaticText", "Form1", { 8, 344, 230, 23 }, 4,
+        "Aktuell geschaltener Gesamtwert:", serif, 16, true, true, clGreen);
 }
 
 void TestWindow::designTimeControls()
@@ -185,13 +195,17 @@ void TestWindow::designTimeControls()
     auto *widget = qobject_cast<QWidget *>(control);
     QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
     QCOMPARE(widget->objectName(), name);
-    QCOMPARE(widget->parentWidget(), parent == u"Form1" ? form->client() : form->client()->findChild<QWidget *>(parent));
+    QCOMPARE(widget->parentWidget(),
+        parent == u"Form1" ? form->client() : form->client()->findChild<QWidget *>(parent));
     QCOMPARE(widget->pos(), bounds.topLeft());
     const QSize size = widget->size();
     QVERIFY2(std::abs(size.width() - bounds.width()) <= sizeTolerance
             && std::abs(size.height() - bounds.height()) <= sizeTolerance,
         qPrintable(QStringLiteral("%1 × %2 where the layout has %3 × %4")
-                       .arg(size.width()).arg(size.height()).arg(bounds.width()).arg(bounds.height())));
+                       .arg(size.width())
+                       .arg(size.height())
+                       .arg(bounds.width())
+                       .arg(bounds.height())));
     if (auto *label = qobject_cast<TLabel *>(widget))
         QCOMPARE(label->caption(), caption);
     else if (auto *text = qobject_cast<TStaticText *>(widget))
@@ -230,7 +244,8 @@ void TestWindow::bitColumns_data()
     QTest::addColumn<QString>("bitNumber");
     QTest::addColumn<QString>("placeValue");
     for (int p = 0; p < BitCount; ++p)
-        QTest::addRow("column %d", p) << p << QString::number(7 - p) << QString::number(1 << (7 - p));
+        QTest::addRow("column %d", p)
+            << p << QString::number(7 - p) << QString::number(1 << (7 - p));
 }
 
 void TestWindow::bitColumns()
@@ -325,16 +340,21 @@ void TestWindow::placeValues()
 void TestWindow::toggle_data()
 {
     QTest::addColumn<QList<int>>("clicks"); // bit numbers, in order
-    QTest::addColumn<QStringList>("readouts"); // lblOutput, Label3, Label4, HexLabel, HexLabel0, HexLabel1
+    QTest::addColumn<QStringList>(
+        "readouts"); // lblOutput, Label3, Label4, HexLabel, HexLabel0, HexLabel1
 
-    QTest::newRow("bit 7 from start") << QList<int> { 7 } << QStringList { "7", "128", "128", "80", "0", "8" };
+    QTest::newRow("bit 7 from start")
+        << QList<int> { 7 } << QStringList { "7", "128", "128", "80", "0", "8" };
     QTest::newRow("all on") << QList<int> { 7, 6, 5, 4, 3, 2, 1, 0 }
                             << QStringList { "0", "1", "255", "FF", "15", "15" };
-    QTest::newRow("value 10") << QList<int> { 3, 1 } << QStringList { "1", "2", "10", "0A", "10", "0" };
-    QTest::newRow("on then off") << QList<int> { 5, 5 } << QStringList { "5", "0", "0", "00", "0", "0" };
-    QTest::newRow("bit 0 off") << QList<int> { 0, 0 } << QStringList { "0", "0", "0", "00", "0", "0" };
-    QTest::newRow("one bit off of two") << QList<int> { 6, 2, 6 }
-                                        << QStringList { "6", "0", "4", "04", "4", "0" };
+    QTest::newRow("value 10") << QList<int> { 3, 1 }
+                              << QStringList { "1", "2", "10", "0A", "10", "0" };
+    QTest::newRow("on then off") << QList<int> { 5, 5 }
+                                 << QStringList { "5", "0", "0", "00", "0", "0" };
+    QTest::newRow("bit 0 off") << QList<int> { 0, 0 }
+                               << QStringList { "0", "0", "0", "00", "0", "0" };
+    QTest::newRow("one bit off of two")
+        << QList<int> { 6, 2, 6 } << QStringList { "6", "0", "4", "04", "4", "0" };
     QTest::newRow("all on, then bit 4 off") << QList<int> { 7, 6, 5, 4, 3, 2, 1, 0, 4 }
                                             << QStringList { "4", "0", "239", "EF", "15", "14" };
 }
@@ -350,8 +370,9 @@ void TestWindow::toggle()
         on[7 - bit] = !on[7 - bit];
     }
 
-    const QStringList shown { form->lblOutput->caption(), form->Label3->caption(), form->Label4->caption(),
-        form->HexLabel->caption(), form->HexLabel0->caption(), form->HexLabel1->caption() };
+    const QStringList shown { form->lblOutput->caption(), form->Label3->caption(),
+        form->Label4->caption(), form->HexLabel->caption(), form->HexLabel0->caption(),
+        form->HexLabel1->caption() };
     QCOMPARE(shown, readouts);
     qint64 sum = 0;
     for (int p = 0; p < BitCount; ++p) {
@@ -429,10 +450,14 @@ void TestWindow::enterAndSpace_data()
     QTest::addColumn<int>("clicks");
 
     QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << 1;
-    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << 1;
-    QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 0;
-    QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier) << 0;
-    QTest::newRow("Alt+Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::AltModifier) << 0;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                  << 1;
+    QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                                 << 0;
+    QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                << 0;
+    QTest::newRow("Alt+Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::AltModifier)
+                               << 0;
     QTest::newRow("Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers() << 1;
 }
 
@@ -463,7 +488,8 @@ void TestWindow::enterRepeatsWhileHeld()
     QTest::keyPress(bit0, Qt::Key_Return);
     QCOMPARE(spy.count(), 2);
     for (int i = 0; i < 3; ++i) {
-        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+        QKeyEvent repeat(
+            QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
         QApplication::sendEvent(bit0, &repeat);
     }
     QTest::keyRelease(bit0, Qt::Key_Return);
@@ -508,7 +534,8 @@ void TestWindow::closeKeys_data()
     QTest::newRow("Alt+C on RESET") << -1 << Qt::KeyboardModifiers(Qt::AltModifier) << true;
     QTest::newRow("Alt+Shift+C") << 0 << (Qt::AltModifier | Qt::ShiftModifier) << true;
     QTest::newRow("Ctrl+C on RESET") << -1 << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
-    QTest::newRow("Ctrl+C on a bit button") << 7 << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+    QTest::newRow("Ctrl+C on a bit button")
+        << 7 << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
     QTest::newRow("Ctrl+Alt+C") << 7 << (Qt::ControlModifier | Qt::AltModifier) << false;
 }
 
@@ -593,7 +620,8 @@ void TestWindow::paintedLampAndPlaceValue()
 void TestWindow::focusedButtonLooksDefault()
 {
     const auto corner = [this](QWidget *button) {
-        return WindowFixture::paintedClient(*form).pixelColor(button->mapTo(form->client(), QPoint(0, 0)));
+        return WindowFixture::paintedClient(*form).pixelColor(
+            button->mapTo(form->client(), QPoint(0, 0)));
     };
     QCOMPARE(corner(form->BitBtn2), clBlack);
     QCOMPARE(corner(BitButtons[2]), clBtnHighlight);

@@ -144,7 +144,8 @@ void bindField(TForm *form, QWidget *control)
     const QMetaProperty field = form->metaObject()->property(index);
     if (!field.write(form, QVariant::fromValue(static_cast<QObject *>(control)))
         || field.read(form).value<QObject *>() != control)
-        layoutError(QStringLiteral("%1 does not fit the type of its field").arg(control->objectName()));
+        layoutError(
+            QStringLiteral("%1 does not fit the type of its field").arg(control->objectName()));
 }
 
 void createControls(TForm *form, const QJsonArray &controls)
@@ -172,7 +173,7 @@ void createControls(TForm *form, const QJsonArray &controls)
         if (json.contains(u"caption"))
             setCaption(control, json[u"caption"].toString());
         if (json.contains(u"tabOrder"))
-            TForm::setTabOrder(control, json[u"tabOrder"].toInt());
+            TForm::setTabOrderIndex(control, json[u"tabOrder"].toInt());
         if (json.contains(u"onClick")) {
             auto *button = qobject_cast<TButton *>(control);
             if (!button)
@@ -199,6 +200,9 @@ void load(TForm *form, const QString &layoutPath)
     if (parseError.error != QJsonParseError::NoError)
         layoutError(QStringLiteral("%1: %2").arg(layoutPath, parseError.errorString()));
 
+    const QString className = json[u"class"].toString();
+    if (!className.isEmpty() && className != QLatin1String(form->metaObject()->className()))
+        layoutError(QStringLiteral("%1 is a layout for %2").arg(layoutPath, className));
     form->setObjectName(json[u"name"].toString());
     form->setCaption(json[u"caption"].toString());
     QPalette palette = form->palette();

@@ -32,8 +32,7 @@ public:
 
     // Creates a form owned by the application; the first one is the main window, whose
     // closing ends the program.
-    template<class Form>
-    void createForm(Form *&reference)
+    template <class Form> void createForm(Form *&reference)
     {
         reference = new Form;
         adoptForm(reference);

@@ -65,19 +65,22 @@ void TFont::registerClassicFaces()
     const auto styles = [&](const QString &stem) {
         QStringList files;
         for (const char *style : { "Regular", "Bold", "Italic", "BoldItalic" })
-            files << liberation + stem + QLatin1Char('-') + QLatin1String(style) + QStringLiteral(".ttf");
+            files << liberation + stem + QLatin1Char('-') + QLatin1String(style)
+                    + QStringLiteral(".ttf");
         return files;
     };
     const Source sources[] = {
         // A bitmap face with the classic 13-pixel cell; hinting does not apply.
-        { QStringLiteral("MS Sans Serif"), { QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf") },
-          QFont::PreferDefaultHinting },
+        { QStringLiteral("MS Sans Serif"),
+            { QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf") },
+            QFont::PreferDefaultHinting },
         // Full hinting rounds every advance to whole pixels, as the classic renderer does,
         // which gives the monospaced readouts their classic widths to the pixel.
-        { QStringLiteral("Courier New"), styles(QStringLiteral("LiberationMono")), QFont::PreferFullHinting },
+        { QStringLiteral("Courier New"), styles(QStringLiteral("LiberationMono")),
+            QFont::PreferFullHinting },
         // For the serif face, fractional advances come closer to the classic widths.
         { QStringLiteral("Times New Roman"), styles(QStringLiteral("LiberationSerif")),
-          QFont::PreferDefaultHinting },
+            QFont::PreferDefaultHinting },
     };
     for (const Source &source : sources) {
         QString family;

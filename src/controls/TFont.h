@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Colors.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -17,7 +19,7 @@ struct TFont
     int height = 11; // character height in pixels, internal leading excluded
     bool bold = false;
     bool italic = false;
-    QColor color = Qt::black;
+    QColor color = clWindowText;
 
     // The Qt font that renders this face at this size.
     QFont toQFont() const;

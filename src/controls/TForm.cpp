@@ -23,10 +23,7 @@ public:
     QColor brushColor;
 
 protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter(this).fillRect(rect(), brushColor);
-    }
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), brushColor); }
 };
 
 bool isTabStop(const QWidget *widget)
@@ -85,7 +82,7 @@ void TForm::setBrushColor(const QColor &color)
     m_client->update();
 }
 
-void TForm::setTabOrder(QWidget *control, int tabOrder)
+void TForm::setTabOrderIndex(QWidget *control, int tabOrder)
 {
     control->setProperty(TabOrderProperty, tabOrder);
 }
@@ -160,7 +157,8 @@ TButton *TForm::buttonFor(const QKeyEvent *event) const
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const QList<TButton *> buttons = m_client->findChildren<TButton *>();
-    const auto usable = [](const TButton *button) { return button->isEnabled() && button->isVisible(); };
+    const auto usable
+        = [](const TButton *button) { return button->isEnabled() && button->isVisible(); };
     if (event->key() == Qt::Key_Escape) {
         if (modifiers != Qt::NoModifier)
             return nullptr;

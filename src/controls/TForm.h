@@ -43,7 +43,7 @@ public:
 
     // The position of a control among its siblings when tabbing; controls without one
     // follow those with one, in the order they were created.
-    static void setTabOrder(QWidget *control, int tabOrder);
+    static void setTabOrderIndex(QWidget *control, int tabOrder);
 
     // The tab stops in the order Tab visits them.
     QList<QWidget *> tabStops() const;

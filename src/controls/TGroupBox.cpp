@@ -5,5 +5,5 @@ TGroupBox::TGroupBox(QWidget *parent)
     : QGroupBox(parent)
 {
     setFocusPolicy(Qt::NoFocus);
-    resize(185, 105);
+    resize(DefaultWidth, DefaultHeight);
 }

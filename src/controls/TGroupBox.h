@@ -10,6 +10,9 @@ class TGroupBox : public QGroupBox
     Q_OBJECT
 
 public:
+    static constexpr int DefaultWidth = 185;
+    static constexpr int DefaultHeight = 105;
+
     explicit TGroupBox(QWidget *parent = nullptr);
 
     QString caption() const { return title(); }

@@ -10,9 +10,12 @@ class TPanel : public QWidget
     Q_OBJECT
 
 public:
+    static constexpr int DefaultWidth = 185;
+    static constexpr int DefaultHeight = 41;
+
     explicit TPanel(QWidget *parent = nullptr);
 
-    QSize sizeHint() const override { return { 185, 41 }; }
+    QSize sizeHint() const override { return { DefaultWidth, DefaultHeight }; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

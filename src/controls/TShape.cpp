@@ -42,4 +42,3 @@ void TShape::paintEvent(QPaintEvent *)
     else
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
-

@@ -34,7 +34,8 @@ TForm1::TForm1(QWidget *parent)
 
 void TForm1::FormCreate(QObject *)
 {
-    const TFont baseFont { QStringLiteral("Courier New"), TFont::pointsToPixels(13), true, false, clNavy };
+    const TFont baseFont { QStringLiteral("Courier New"), TFont::pointsToPixels(13), true, false,
+        clNavy };
     for (int p = 0; p < BitCount; ++p) {
         auto *label = new TLabel(Panel1);
         BaseLabels[p] = label;
@@ -55,7 +56,8 @@ void TForm1::FormCreate(QObject *)
         button->setCaption(NumberText::decimal(7 - p));
         button->setTag(p);
         button->setVisible(true);
-        connect(button, &QAbstractButton::clicked, this, [this, button] { BitButtonClick(button); });
+        connect(
+            button, &QAbstractButton::clicked, this, [this, button] { BitButtonClick(button); });
     }
 
     for (int p = 0; p < BitCount; ++p) {
@@ -87,7 +89,8 @@ void TForm1::FormCreate(QObject *)
         label->move(48 + ColumnPitch * p, 235 - 13 * p);
         // e to the power (7 - p) ln 2, in extended precision: exactly 2 to the power 7 - p
         // once rounded to double.
-        LastWeight = static_cast<double>(std::exp(static_cast<long double>(7 - p) * std::log(2.0L)));
+        LastWeight
+            = static_cast<double>(std::exp(static_cast<long double>(7 - p) * std::log(2.0L)));
         label->setAlignment(Qt::AlignHCenter);
         Weights[p] = LastWeight;
         label->setCaption(NumberText::fixed(Weights[p], 19, 0));
@@ -101,7 +104,8 @@ void TForm1::FormCreate(QObject *)
 void TForm1::BitButtonClick(QObject *Sender)
 {
     const auto *button = qobject_cast<const TButton *>(Sender);
-    if (!button || button->tag() < 0 || button->tag() >= BitCount || BitButtons[button->tag()] != button)
+    if (!button || button->tag() < 0 || button->tag() >= BitCount
+        || BitButtons[button->tag()] != button)
         return;
     const int p = button->tag();
 
