@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QAccessible>
+#include <QEvent>
+#include <QMargins>
+#include <QPainter>
+#include <QWidget>
+
+// What labels and static texts share: a one-line caption in the control's font and text
+// colour, painted over the control's own opaque rectangle in its parent's colour, and a
+// size that follows the text, plus a margin, whenever caption or font change. Base is the
+// widget class the control is built on; the control decides which edge stays in place.
+template <class Base> class TextControl : public Base
+{
+public:
+    using Base::Base;
+
+    QString caption() const { return m_caption; }
+    void setCaption(const QString &caption)
+    {
+        if (caption == m_caption)
+            return;
+        m_caption = caption;
+        adjustBounds();
+        this->update();
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+
+    // Horizontal alignment only: Qt::AlignLeft, Qt::AlignHCenter or Qt::AlignRight.
+    Qt::Alignment alignment() const { return m_alignment; }
+    void setAlignment(Qt::Alignment alignment)
+    {
+        alignment &= Qt::AlignHorizontal_Mask;
+        if (alignment == m_alignment)
+            return;
+        m_alignment = alignment;
+        adjustBounds();
+        this->update();
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics = this->fontMetrics();
+        return QSize(metrics.horizontalAdvance(m_caption), metrics.height()).grownBy(textMargins());
+    }
+
+protected:
+    // The space between the control's edges and its text.
+    virtual QMargins textMargins() const { return {}; }
+    // Gives the control its size for the current caption and font.
+    virtual void adjustBounds() = 0;
+
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange)
+            adjustBounds();
+        Base::changeEvent(event);
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(this->rect(), this->palette().window());
+        painter.setPen(this->palette().color(QPalette::WindowText));
+        painter.drawText(this->rect().marginsRemoved(textMargins()),
+            int(m_alignment | Qt::AlignTop) | Qt::TextSingleLine, m_caption);
+    }
+
+private:
+    QString m_caption;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
+};
