@@ -1,10 +1,14 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, builds, and runs every test. Needs no display: the tests that
-# want one start their own virtual display.
+# Installs what is missing, builds, and runs every test; then builds everything again with
+# AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer and runs every test once
+# more. Needs no display: the tests that want one start their own virtual display.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
-scripts/build.sh
-cd build
-ctest --output-on-failure --timeout 300
+
+scripts/build.sh build
+(cd build && ctest --output-on-failure --timeout 300)
+
+scripts/build.sh build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVORANZ_SANITIZE=ON
+(cd build-sanitize && ctest --output-on-failure --timeout 900)

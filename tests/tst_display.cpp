@@ -8,10 +8,9 @@
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QTest>
-
-#include <unistd.h>
 
 namespace {
 
@@ -88,18 +87,12 @@ Window TestDisplay::start(const QStringList &arguments, bool withoutArgv)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     program.setProcessEnvironment(environment);
-    program.setProgram(QStringLiteral(KALVORANZ_EXECUTABLE));
-    program.setArguments(arguments);
-    if (withoutArgv) {
-        // Some launchers start a program with no argument vector at all, not even its name.
-        program.setChildProcessModifier([] {
-            char *const noArguments[] = { nullptr };
-            execve(KALVORANZ_EXECUTABLE, noArguments, environ);
-            _exit(127);
-        });
-    } else {
-        program.setChildProcessModifier({});
-    }
+    // The helper becomes the program, with exactly the argument vector given.
+    program.setProgram(QStringLiteral(EXEC_WITH_ARGUMENTS));
+    QStringList vector { QStringLiteral(KALVORANZ_EXECUTABLE) };
+    if (!withoutArgv)
+        vector << QStringLiteral(KALVORANZ_EXECUTABLE) << arguments;
+    program.setArguments(vector);
     program.start();
     if (!program.waitForStarted())
         return {};
@@ -159,8 +152,12 @@ void TestDisplay::key(const Window &window, const QString &keys) const
 void TestDisplay::expectExitZero()
 {
     QVERIFY2(program.waitForFinished(10000), "the program ends");
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
+    const QByteArray errors = program.readAllStandardError();
+    QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
+        qPrintable(QStringLiteral("exit status %1, code %2; the program wrote:\n%3")
+                       .arg(program.exitStatus())
+                       .arg(program.exitCode())
+                       .arg(QString::fromLocal8Bit(errors))));
 }
 
 void TestDisplay::opensAtItsPlace()
@@ -223,6 +220,28 @@ void TestDisplay::argumentsChangeNothing_data()
     QTest::newRow("help and version") << QStringList { "--help", "--version", "-h" };
     QTest::newRow("very long") << QStringList { QString(100000, u'A') };
     QTest::newRow("thousands") << QStringList(5000, QStringLiteral("-reverse"));
+    QTest::newRow("not UTF-8") << QStringList { "\\xff\\xfe\\x80", "-style", "\\xc3\\x28" };
+    QTest::newRow("empty strings") << QStringList { "", "", "-style", "" };
+
+    // Random lists of the toolkit's options, their values and arbitrary bytes.
+    const QStringList pool { "-style", "windows", "fusion", "-stylesheet", "-platform", "xcb", "minimal",
+        "-platformtheme", "gtk3", "-reverse", "-display", ":99", "-session", "-widgetcount", "-qmljsdebugger",
+        "-plugin", "-dialogs", "-nograb", "-sync", "-fontengine", "--", "-", "%s%n%x", "../../../etc/passwd" };
+    QRandomGenerator random(20261215);
+    for (int row = 0; row < 6; ++row) {
+        QStringList arguments;
+        for (int i = random.bounded(1, 12); i > 0; --i) {
+            if (random.bounded(4) == 0) {
+                QString bytes;
+                for (int n = random.bounded(1, 8); n > 0; --n)
+                    bytes += QStringLiteral("\\x%1").arg(random.bounded(1, 256), 2, 16, QLatin1Char('0'));
+                arguments << bytes;
+            } else {
+                arguments << pool[random.bounded(pool.size())];
+            }
+        }
+        QTest::addRow("random %d", row) << arguments;
+    }
 }
 
 void TestDisplay::argumentsChangeNothing()
