@@ -7,7 +7,9 @@
 set -eu
 
 build_packages="cmake g++ make qt6-base-dev qt6-qpa-plugins fonts-wine fonts-liberation"
-test_packages="xvfb xauth xdotool"
+# The end-to-end suite: a desktop session of its own (window manager, D-Bus, AT-SPI),
+# its client (the system Python's pyatspi), window geometry and screenshots.
+test_packages="xvfb xauth xdotool openbox dbus-daemon libglib2.0-bin at-spi2-core python3-pyatspi x11-utils imagemagick"
 
 case "${1:-build}" in
 build) wanted="$build_packages" ;;

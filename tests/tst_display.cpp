@@ -224,9 +224,10 @@ void TestDisplay::argumentsChangeNothing_data()
     QTest::newRow("empty strings") << QStringList { "", "", "-style", "" };
 
     // Random lists of the toolkit's options, their values and arbitrary bytes.
-    const QStringList pool { "-style", "windows", "fusion", "-stylesheet", "-platform", "xcb", "minimal",
-        "-platformtheme", "gtk3", "-reverse", "-display", ":99", "-session", "-widgetcount", "-qmljsdebugger",
-        "-plugin", "-dialogs", "-nograb", "-sync", "-fontengine", "--", "-", "%s%n%x", "../../../etc/passwd" };
+    const QStringList pool { "-style", "windows", "fusion", "-stylesheet", "-platform", "xcb",
+        "minimal", "-platformtheme", "gtk3", "-reverse", "-display", ":99", "-session",
+        "-widgetcount", "-qmljsdebugger", "-plugin", "-dialogs", "-nograb", "-sync", "-fontengine",
+        "--", "-", "%s%n%x", "../../../etc/passwd" };
     QRandomGenerator random(20261215);
     for (int row = 0; row < 6; ++row) {
         QStringList arguments;
@@ -234,7 +235,8 @@ void TestDisplay::argumentsChangeNothing_data()
             if (random.bounded(4) == 0) {
                 QString bytes;
                 for (int n = random.bounded(1, 8); n > 0; --n)
-                    bytes += QStringLiteral("\\x%1").arg(random.bounded(1, 256), 2, 16, QLatin1Char('0'));
+                    bytes += QStringLiteral("\\x%1").arg(
+                        random.bounded(1, 256), 2, 16, QLatin1Char('0'));
                 arguments << bytes;
             } else {
                 arguments << pool[random.bounded(pool.size())];

@@ -115,8 +115,8 @@ Event randomEvent(QRandomGenerator &random, const Model &model)
         event.action = Action::ClickReset;
     } else if (roll < 46) {
         event.action = Action::Escape;
-        static const Qt::KeyboardModifiers choices[] = { Qt::NoModifier, Qt::ShiftModifier,
-            Qt::ControlModifier, Qt::AltModifier };
+        static const Qt::KeyboardModifiers choices[]
+            = { Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier };
         event.modifiers = choices[random.bounded(4)];
     } else if (roll < 74 && model.focus != 1) {
         // Enter or Space on the focused button; on the close button they would end the run.
@@ -170,9 +170,11 @@ QList<Event> generate(quint32 seed, int count)
     return events;
 }
 
-void sendKey(QWidget *target, int key, Qt::KeyboardModifiers modifiers, bool press, bool repeat = false)
+void sendKey(
+    QWidget *target, int key, Qt::KeyboardModifiers modifiers, bool press, bool repeat = false)
 {
-    QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, modifiers, QString(), repeat);
+    QKeyEvent event(
+        press ? QEvent::KeyPress : QEvent::KeyRelease, key, modifiers, QString(), repeat);
     QApplication::sendEvent(target, &event);
 }
 
@@ -190,8 +192,8 @@ void apply(TForm1 &form, Model &model, const Event &event)
         TButton *button = BitButtons[event.value];
         QTest::mouseClick(button, Qt::LeftButton);
         const QPoint centre = button->rect().center();
-        QMouseEvent second(QEvent::MouseButtonDblClick, centre, button->mapToGlobal(centre), Qt::LeftButton,
-            Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent second(QEvent::MouseButtonDblClick, centre, button->mapToGlobal(centre),
+            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(button, &second);
         QTest::mouseRelease(button, Qt::LeftButton);
         model.toggle(event.value);
@@ -257,10 +259,12 @@ Positions positionsOf(const TForm1 &form)
 }
 
 // Everything the window shows that the model predicts; the first disagreement, if any.
-std::optional<QString> disagreement(const TForm1 &form, const Model &model, const Positions &positions)
+std::optional<QString> disagreement(
+    const TForm1 &form, const Model &model, const Positions &positions)
 {
     const auto differ = [](const char *what, const QString &seen, const QString &expected) {
-        return QStringLiteral("%1 shows \"%2\", expected \"%3\"").arg(QLatin1String(what), seen, expected);
+        return QStringLiteral("%1 shows \"%2\", expected \"%3\"")
+            .arg(QLatin1String(what), seen, expected);
     };
     int lit = 0;
     for (int p = 0; p < BitCount; ++p) {
@@ -277,7 +281,10 @@ std::optional<QString> disagreement(const TForm1 &form, const Model &model, cons
     }
     const int total = model.total();
     if (Total != lit || Total != total)
-        return QStringLiteral("Total is %1; the lamps say %2, the model %3").arg(Total).arg(lit).arg(total);
+        return QStringLiteral("Total is %1; the lamps say %2, the model %3")
+            .arg(Total)
+            .arg(lit)
+            .arg(total);
     const QString hex = model.zeroByReset && total == 0
         ? QStringLiteral("0")
         : QStringLiteral("%1").arg(total, 2, 16, QLatin1Char('0')).toUpper();
@@ -382,12 +389,13 @@ void TestStorm::randomEvents()
     QStringList steps;
     for (const Event &event : shortest)
         steps << QStringLiteral("  ") + event.toString();
-    QFAIL(qPrintable(QStringLiteral("seed %1: after event %2, %3.\nShortest reproduction (%4 events):\n%5")
-                         .arg(seed)
-                         .arg(failure->first)
-                         .arg(failure->second)
-                         .arg(shortest.size())
-                         .arg(steps.join(u'\n'))));
+    QFAIL(qPrintable(
+        QStringLiteral("seed %1: after event %2, %3.\nShortest reproduction (%4 events):\n%5")
+            .arg(seed)
+            .arg(failure->first)
+            .arg(failure->second)
+            .arg(shortest.size())
+            .arg(steps.join(u'\n'))));
 }
 
 QTEST_MAIN(TestStorm)

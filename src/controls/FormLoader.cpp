@@ -135,6 +135,16 @@ void setAlignment(QWidget *control, Qt::Alignment alignment)
         layoutError(QStringLiteral("%1 has no alignment").arg(control->objectName()));
 }
 
+void setLabelledBy(QWidget *control, QWidget *labeller)
+{
+    if (auto *label = qobject_cast<TLabel *>(control))
+        label->setLabelledBy(labeller);
+    else if (auto *text = qobject_cast<TStaticText *>(control))
+        text->setLabelledBy(labeller);
+    else
+        layoutError(QStringLiteral("%1 cannot be labelled").arg(control->objectName()));
+}
+
 void bindField(TForm *form, QWidget *control)
 {
     const QByteArray name = control->objectName().toLatin1();
@@ -183,6 +193,16 @@ void createControls(TForm *form, const QJsonArray &controls)
                 [form, handler, button] { runHandler(form, handler, button); });
         }
         bindField(form, control);
+    }
+    // A caption may name a text that comes before it, so names are resolved last.
+    for (const QJsonValue value : controls) {
+        const QJsonObject json = value.toObject();
+        if (!json.contains(u"labelledBy"))
+            continue;
+        QWidget *labeller = byName.value(json[u"labelledBy"].toString());
+        if (!labeller)
+            layoutError(QStringLiteral("%1: unknown labelledBy").arg(json[u"name"].toString()));
+        setLabelledBy(byName.value(json[u"name"].toString()), labeller);
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TApplication.h"
 
+#include "Accessibility.h"
 #include "Colors.h"
 #include "TFont.h"
 #include "TForm.h"
@@ -59,6 +60,7 @@ void TApplication::initialize()
     setApplicationName(taskbarName(applicationFilePath()));
     setDesktopFileName(applicationName());
     setWindowIcon(QIcon(QStringLiteral(":/icons/application.xpm")));
+    Accessibility::install();
 }
 
 void TApplication::adoptForm(TForm *form)

@@ -23,6 +23,7 @@ void TShape::setBrushColor(const QColor &color)
         return;
     m_brushColor = color;
     update();
+    Q_EMIT brushColorChanged(color);
 }
 
 QRect TShape::circleRect() const

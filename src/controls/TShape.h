@@ -31,6 +31,9 @@ public:
 
     QSize sizeHint() const override { return { DefaultWidth, DefaultHeight }; }
 
+Q_SIGNALS:
+    void brushColorChanged(const QColor &color);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

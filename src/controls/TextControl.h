@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QMargins>
 #include <QPainter>
+#include <QPointer>
 #include <QWidget>
 
 // What labels and static texts share: a one-line caption in the control's font and text
@@ -40,6 +41,11 @@ public:
         this->update();
     }
 
+    // The caption that names this text for someone who cannot see the layout, as in
+    // "Aktuell geschaltener Gesamtwert: 128"; nothing changes on screen.
+    QWidget *labelledBy() const { return m_labelledBy; }
+    void setLabelledBy(QWidget *labeller) { m_labelledBy = labeller; }
+
     QSize sizeHint() const override
     {
         const QFontMetrics metrics = this->fontMetrics();
@@ -70,5 +76,6 @@ protected:
 
 private:
     QString m_caption;
+    QPointer<QWidget> m_labelledBy;
     Qt::Alignment m_alignment = Qt::AlignLeft;
 };

@@ -30,6 +30,26 @@ TForm1::TForm1(QWidget *parent)
     : TForm(parent)
 {
     FormLoader::load(this, QStringLiteral(":/Form1.json"));
+    describeBitColumns();
+}
+
+void TForm1::describeBitColumns()
+{
+    for (int p = 0; p < BitCount; ++p) {
+        const QString bit = QStringLiteral("Bit %1").arg(7 - p);
+        BitButtons[p]->setAccessibleName(bit);
+        BaseLabels[p]->setAccessibleName(QStringLiteral("2 hoch %1").arg(7 - p));
+        LampShapes[p]->setAccessibleName(QStringLiteral("Lampe ") + bit);
+        WeightLabels[p]->setAccessibleName(
+            QStringLiteral("Stellenwert von %1: %2").arg(bit, WeightLabels[p]->caption()));
+        const auto describeState = [p](const QColor &lamp) {
+            const QString state = lamp == clSilver ? QStringLiteral("aus") : QStringLiteral("an");
+            LampShapes[p]->setAccessibleDescription(state);
+            BitButtons[p]->setAccessibleDescription(state);
+        };
+        describeState(LampShapes[p]->brushColor());
+        connect(LampShapes[p], &TShape::brushColorChanged, this, describeState);
+    }
 }
 
 void TForm1::FormCreate(QObject *)

@@ -78,6 +78,11 @@ public:
     Q_INVOKABLE void BitBtn2Click(QObject *Sender);
     // Switches the bit of the bit button that sent the click.
     void BitButtonClick(QObject *Sender);
+
+private:
+    // Names the bit columns for assistive technology and keeps each bit's "an" / "aus"
+    // in step with its lamp; nothing changes on screen.
+    void describeBitColumns();
 };
 
 // The number of bits, and so of columns; column p shows bit 7 - p.

@@ -1,0 +1,440 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""End-to-end scenarios: the built program in a real desktop session, driven only from
+outside, as a person and a screen reader meet it.
+
+Pointer and keys go through the XTEST extension (xdotool); colours come from screenshots
+of the screen; texts, names, states and the focus come from the accessibility bus
+(AT-SPI). Each scenario starts a fresh process and ends only what it started.
+
+Run inside session.sh:  session.sh suite.py PROGRAM [SCREENSHOT-DIR]
+Needs Debian's python3-pyatspi, so it runs with the system Python.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+SILVER = (192, 192, 192)
+RED = (255, 0, 0)
+DEADLINE = 10.0  # seconds any single wait may take
+
+
+class ScenarioFailed(Exception):
+    pass
+
+
+def tool(*args, timeout=DEADLINE, may_find_nothing=False):
+    result = subprocess.run(args, capture_output=True, text=True, timeout=timeout)
+    if result.returncode != 0 and not (may_find_nothing and not result.stderr.strip()):
+        raise ScenarioFailed(f"{' '.join(args)} failed: {result.stderr.strip()}")
+    return result.stdout.strip()
+
+
+def wait_for(what, probe, timeout=DEADLINE):
+    """Polls probe() until it returns something true; that value, or a failure."""
+    end = time.monotonic() + timeout
+    last = None
+    while time.monotonic() < end:
+        last = probe()
+        if last:
+            return last
+        time.sleep(0.05)
+    raise ScenarioFailed(f"timed out waiting for {what}")
+
+
+class Screenshot:
+    """The whole screen as 8-bit RGB, taken by ImageMagick's import."""
+
+    def __init__(self):
+        geometry = tool("xdotool", "getdisplaygeometry").split()
+        self.width, self.height = int(geometry[0]), int(geometry[1])
+        self.rgb = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"],
+                                  capture_output=True, timeout=DEADLINE).stdout
+        if len(self.rgb) != 3 * self.width * self.height:
+            raise ScenarioFailed(f"screenshot has {len(self.rgb)} bytes for {self.width} x {self.height}")
+
+    def pixel(self, x, y):
+        offset = 3 * (y * self.width + x)
+        return tuple(self.rgb[offset:offset + 3])
+
+    @staticmethod
+    def save(path):
+        tool("import", "-window", "root", path)
+
+
+class Trainer:
+    """One run of the program: its process, its window and its accessible tree."""
+
+    def __init__(self, program):
+        environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        environment.pop("QT_QPA_PLATFORM", None)
+        self.process = subprocess.Popen([program], env=environment,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        self.window = wait_for("the window", lambda: tool(
+            "xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid),
+            "--name", "^Kalvoranz$", may_find_nothing=True).split("\n")[0])
+        self.app = wait_for("the program on the accessibility bus", self._find_app)
+        # Always read fresh values, never the client's cache.
+        self.app.set_cache_mask(Atspi.Cache.NONE)
+        wait_for("the window to be painted", lambda: self.lamp(0) == SILVER)
+
+    def _find_app(self):
+        desktop = Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(i)
+            if app is not None and app.get_process_id() == self.process.pid:
+                return app
+        return None
+
+    def end(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait(timeout=DEADLINE)
+
+    # Geometry of the window: client area and frame, from the window manager's view.
+    def client(self):
+        """The client area on the screen; xwininfo knows it also when the window is framed."""
+        info = {}
+        for line in tool("xwininfo", "-id", self.window).split("\n"):
+            key, _, value = line.strip().partition(":")
+            info[key] = value.strip()
+        return (int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"]),
+                int(info["Width"]), int(info["Height"]))
+
+    def frame_extents(self):
+        line = wait_for("the frame extents", lambda: "=" in tool(
+            "xprop", "-id", self.window, "_NET_FRAME_EXTENTS") and tool(
+            "xprop", "-id", self.window, "_NET_FRAME_EXTENTS"))
+        left, right, top, bottom = (int(v) for v in line.split("=")[1].split(","))
+        return left, right, top, bottom
+
+    def screen_point(self, x, y):
+        cx, cy, _, _ = self.client()
+        return cx + x, cy + y
+
+    def pixel(self, x, y):
+        return Screenshot().pixel(*self.screen_point(x, y))
+
+    def lamp(self, p):
+        return self.pixel(53 + 34 * p, 112)
+
+    # Input, as a person gives it.
+    def click(self, x, y):
+        sx, sy = self.screen_point(x, y)
+        # No --sync: it waits for a motion that never comes when the pointer is already there.
+        tool("xdotool", "mousemove", str(sx), str(sy), "click", "1")
+
+    def click_bit(self, bit):
+        p = 7 - bit
+        self.click(40 + 34 * p + 15, 45 + 12)
+
+    def key(self, *keys):
+        tool("xdotool", "windowactivate", "--sync", self.window)
+        tool("xdotool", "key", "--delay", "30", *keys)
+
+    # What a screen reader sees.
+    def accessible(self, name, role=None):
+        def search(node):
+            if node is None:
+                return None
+            if node.get_name() == name and (role is None or node.get_role_name() == role):
+                return node
+            for i in range(node.get_child_count()):
+                found = search(node.get_child_at_index(i))
+                if found:
+                    return found
+            return None
+        return search(self.app)
+
+    def names_starting(self, prefix):
+        names = []
+
+        def walk(node):
+            if node is None:
+                return
+            if node.get_name().startswith(prefix):
+                names.append(node.get_name())
+            for i in range(node.get_child_count()):
+                walk(node.get_child_at_index(i))
+        walk(self.app)
+        return names
+
+    def readout(self, caption):
+        """The text a readout shows, from its accessible name "caption: text"."""
+        names = self.names_starting(caption + ": ")
+        if len(names) != 1:
+            raise ScenarioFailed(f"expected one readout named by '{caption}', found {names}")
+        return names[0][len(caption) + 2:]
+
+    def focused(self):
+        def walk(node):
+            if node is None:
+                return None
+            if node.get_state_set().contains(Atspi.StateType.FOCUSED):
+                return node.get_name()
+            for i in range(node.get_child_count()):
+                found = walk(node.get_child_at_index(i))
+                if found:
+                    return found
+            return None
+        return walk(self.app)
+
+    def showing(self, name):
+        node = self.accessible(name)
+        return node is not None and node.get_state_set().contains(Atspi.StateType.SHOWING)
+
+    def exit_code(self):
+        try:
+            return self.process.wait(timeout=DEADLINE)
+        except subprocess.TimeoutExpired:
+            return None
+
+
+READOUTS = ["zuletzt geschaltenes Bit", "Aktuell geschaltener Bitwert", "Aktuell geschaltener Gesamtwert",
+            "Hex", "mal 1", "mal 16"]
+TAB_ORDER = ["RESET", "Schließen"] + [f"Bit {n}" for n in range(7, -1, -1)]
+
+
+def expect(what, seen, expected):
+    if seen != expected:
+        raise ScenarioFailed(f"{what}: expected {expected!r}, saw {seen!r}")
+
+
+def expect_readouts(t, expected):
+    expect("readouts", {caption: t.readout(caption) for caption in READOUTS}, dict(zip(READOUTS, expected)))
+
+
+def expect_lamps(t, on_bits):
+    for bit in range(8):
+        expected = RED if bit in on_bits else SILVER
+        wait_for(f"lamp of bit {bit} to be {expected}", lambda: t.lamp(7 - bit) == expected, timeout=3)
+        expect(f"Lampe Bit {bit}", t.accessible(f"Lampe Bit {bit}").get_description(),
+               "an" if bit in on_bits else "aus")
+        expect(f"place value of bit {bit} showing", t.showing(f"Stellenwert von Bit {bit}: {1 << bit}"),
+               bit in on_bits)
+
+
+# The scenarios. Each takes a fresh Trainer.
+
+def window_size_and_place(t):
+    left, right, top, bottom = t.frame_extents()
+    x, y, width, height = t.client()
+    expect("outer size including the frame", (width + left + right, height + top + bottom), (546, 428))
+    expect("outer position", (x - left, y - top), (281, 114))
+
+
+def start_state(t):
+    expect_readouts(t, ["0"] * 6)
+    expect_lamps(t, set())
+    expect("focus", wait_for("a focused control", t.focused), "RESET")
+    expect("window name", t.accessible("Kalvoranz") is not None, True)
+
+
+def bit_by_pointer(bit):
+    def scenario(t):
+        t.click_bit(bit)
+        expect_lamps(t, {bit})
+        expect_readouts(t, [str(bit), str(1 << bit), str(1 << bit), f"{1 << bit:02X}",
+                            str((1 << bit) % 16), str((1 << bit) // 16)])
+        expect("focus", t.focused(), f"Bit {bit}")
+        t.click_bit(bit)
+        expect_lamps(t, set())
+        expect_readouts(t, [str(bit), "0", "0", "00", "0", "0"])
+    return scenario
+
+
+def keys_on_focused_bit(key):
+    def scenario(t):
+        t.key("Tab", "Tab", "Tab")  # from RESET to Schließen, Bit 7, Bit 6
+        expect("focus", t.focused(), "Bit 6")
+        t.key(key)
+        expect_lamps(t, {6})
+        t.key(key)
+        expect_lamps(t, set())
+    return scenario
+
+
+def tab_order(t):
+    for expected in TAB_ORDER[1:] + TAB_ORDER[:1]:
+        t.key("Tab")
+        expect("focus after Tab", wait_for("a focused control", t.focused), expected)
+    for expected in reversed(TAB_ORDER):
+        t.key("shift+Tab")
+        expect("focus after Shift+Tab", wait_for("a focused control", t.focused), expected)
+
+
+def clicks_then(bits, readouts):
+    def scenario(t):
+        for bit in bits:
+            t.click_bit(bit)
+        on = {bit for bit in range(8) if bits.count(bit) % 2}
+        expect_lamps(t, on)
+        expect_readouts(t, readouts)
+    return scenario
+
+
+def reset_by(action):
+    def scenario(t):
+        for bit in (7, 4, 0):
+            t.click_bit(bit)
+        expect_lamps(t, {7, 4, 0})
+        if action == "click":
+            t.click(288 + 24 + 88, 280 + 24 + 12)
+        else:
+            t.key("Escape")
+        expect_lamps(t, set())
+        expect_readouts(t, ["0"] * 6)
+    return scenario
+
+
+def ignored_key(key):
+    def scenario(t):
+        t.click_bit(3)
+        expect_lamps(t, {3})
+        t.key(key)
+        time.sleep(0.3)
+        expect("still running", t.process.poll(), None)
+        expect_lamps(t, {3})
+        expect_readouts(t, ["3", "8", "8", "08", "8", "0"])
+    return scenario
+
+
+def ends_by(key):
+    def scenario(t):
+        t.key(key)
+        expect("exit status", t.exit_code(), 0)
+    return scenario
+
+
+def resize_scrolls(t):
+    def visible_in_client(name):
+        x, y, width, height = t.client()
+        box = t.accessible(name).get_extents(Atspi.CoordType.SCREEN)
+        return x <= box.x and box.x + box.width <= x + width and y <= box.y and box.y + box.height <= y + height
+
+    def showing_scroll_bars():
+        bars = []
+
+        def collect(node):
+            if node is None:
+                return
+            if node.get_role_name() == "scroll bar" and node.get_state_set().contains(Atspi.StateType.SHOWING):
+                bars.append(node)
+            for i in range(node.get_child_count()):
+                collect(node.get_child_at_index(i))
+        collect(t.app)
+        return bars
+
+    readout = "Aktuell geschaltener Gesamtwert: 0"
+    tool("xdotool", "windowsize", t.window, "300", "200")
+    wait_for("the smaller window", lambda: t.client()[2:] == (300, 200))
+    bars = wait_for("two scroll bars", lambda: len(showing_scroll_bars()) == 2 and showing_scroll_bars())
+    expect(f"'{readout}' in view before scrolling", visible_in_client(readout), False)
+    for bar in bars:
+        bar.set_current_value(bar.get_maximum_value())
+    wait_for("the readout to scroll into view", lambda: visible_in_client(readout))
+    # It is painted where it now is: its digit in maroon.
+    box = t.accessible(readout).get_extents(Atspi.CoordType.SCREEN)
+    shot = Screenshot()
+    maroon = [shot.pixel(x, y) for x in range(box.x, box.x + box.width) for y in range(box.y, box.y + box.height)
+              if shot.pixel(x, y)[0] > 100 and shot.pixel(x, y)[1] < 60]
+    expect("maroon pixels of the scrolled readout", len(maroon) > 10, True)
+
+    tool("xdotool", "windowsize", t.window, "800", "600")
+    wait_for("the larger window", lambda: t.client()[2:] == (800, 600))
+    wait_for("no scroll bars", lambda: not showing_scroll_bars())
+    wait_for("wide silver strips", lambda: t.pixel(700, 100) == SILVER and t.pixel(100, 550) == SILVER)
+
+
+def changes_are_heard(t):
+    """A screen reader is told of a switched bit without re-reading the window."""
+    heard = []
+
+    def on_event(event):
+        heard.append((event.type, event.source.get_name(), event.source.get_description()))
+    listener = Atspi.EventListener.new(on_event)
+    kinds = ["object:property-change:accessible-description", "object:property-change:accessible-name"]
+    for kind in kinds:
+        listener.register(kind)
+    expected = {
+        ("object:property-change:accessible-description", "Lampe Bit 5", "an"),
+        ("object:property-change:accessible-description", "Bit 5", "an"),
+        ("object:property-change:accessible-name", "Aktuell geschaltener Bitwert: 32", ""),
+    }
+    context = GLib.MainContext.default()
+
+    def pump(seconds, done=lambda: False):
+        end = time.monotonic() + seconds
+        while time.monotonic() < end and not done():
+            context.iteration(False)
+            time.sleep(0.01)
+    try:
+        # The program learns of a new listener through the registry; give it a moment.
+        pump(0.5)
+        t.click_bit(5)
+        pump(DEADLINE, lambda: expected <= set(heard))
+    finally:
+        for kind in kinds:
+            listener.deregister(kind)
+    expect("events not heard", expected - set(heard), set())
+
+
+SCENARIOS = [
+    ("outer size and position", window_size_and_place),
+    ("start state", start_state),
+    *[(f"bit {bit} on and off by pointer", bit_by_pointer(bit)) for bit in range(7, -1, -1)],
+    ("Enter on a focused bit button", keys_on_focused_bit("Return")),
+    ("Space on a focused bit button", keys_on_focused_bit("space")),
+    ("Tab order around all ten buttons", tab_order),
+    ("value 10", clicks_then([3, 1], ["1", "2", "10", "0A", "10", "0"])),
+    ("all bits on", clicks_then([7, 6, 5, 4, 3, 2, 1, 0], ["0", "1", "255", "FF", "15", "15"])),
+    ("on then off", clicks_then([5, 5], ["5", "0", "0", "00", "0", "0"])),
+    ("RESET by pointer", reset_by("click")),
+    ("RESET by Esc", reset_by("Escape")),
+    ("Shift+Esc does nothing", ignored_key("shift+Escape")),
+    ("Ctrl+C does nothing", ignored_key("ctrl+c")),
+    ("c ends the program with status 0", ends_by("c")),
+    ("the close box ends the program with status 0", ends_by("alt+F4")),
+    ("resizing scrolls and widens the strips", resize_scrolls),
+    ("a switched bit is heard", changes_are_heard),
+]
+
+
+def main():
+    Atspi.init()
+    program = sys.argv[1]
+    shots = sys.argv[2] if len(sys.argv) > 2 else tempfile.mkdtemp(prefix="kalvoranz-e2e-")
+    os.makedirs(shots, exist_ok=True)
+    passed = failed = 0
+    for name, scenario in SCENARIOS:
+        started = time.monotonic()
+        trainer = None
+        try:
+            trainer = Trainer(program)
+            scenario(trainer)
+            passed += 1
+            print(f"PASS {name} ({time.monotonic() - started:.1f} s)", flush=True)
+        except Exception as error:  # a scenario's failure must not stop the others
+            failed += 1
+            path = os.path.join(shots, name.replace(" ", "_").replace("/", "_") + ".png")
+            try:
+                Screenshot.save(path)
+            except Exception as shot_error:
+                path = f"(no screenshot: {shot_error})"
+            print(f"FAIL {name}: {error}\n     screenshot: {path}", flush=True)
+        finally:
+            if trainer:
+                trainer.end()
+    print(f"{passed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What assistive technology learns of the window: names and states, read through Qt's
+// accessibility interfaces. That changes reach a screen reader as events is checked on the
+// accessibility bus by the end-to-end suite: the offscreen platform has no bus to send to.
+#include "WindowFixture.h"
+
+#include <QAccessible>
+#include <QTest>
+
+namespace {
+
+QAccessibleInterface *accessible(QObject *object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+QString nameOf(QObject *object)
+{
+    return accessible(object)->text(QAccessible::Name);
+}
+
+} // namespace
+
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { WindowFixture::startProgram(); }
+    void init() { form = fixture.open(); }
+    void cleanup() { form.reset(); }
+
+    void namesAtStart_data();
+    void namesAtStart();
+    void bitColumns();
+    void toggleUpdatesDescriptionsAndNames();
+    void resetUpdatesDescriptions();
+
+private:
+    WindowFixture fixture;
+    std::unique_ptr<TForm1> form;
+};
+
+void TestAccessibility::namesAtStart_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("bit") << "lblOutput" << QAccessible::StaticText << "zuletzt geschaltenes Bit: 0";
+    QTest::newRow("bit value") << "Label3" << QAccessible::StaticText
+                               << "Aktuell geschaltener Bitwert: 0";
+    QTest::newRow("total") << "Label4" << QAccessible::StaticText
+                           << "Aktuell geschaltener Gesamtwert: 0";
+    QTest::newRow("hex") << "HexLabel" << QAccessible::StaticText << "Hex: 0";
+    QTest::newRow("low digit") << "HexLabel0" << QAccessible::StaticText << "mal 1: 0";
+    QTest::newRow("high digit") << "HexLabel1" << QAccessible::StaticText << "mal 16: 0";
+    QTest::newRow("heading") << "StaticText2" << QAccessible::StaticText
+                             << "Byte-Binär- Dezimalrechnung";
+    QTest::newRow("date") << "StaticText9" << QAccessible::StaticText << "18.03.2024";
+    QTest::newRow("RESET") << "BitBtn2" << QAccessible::Button << "RESET";
+    QTest::newRow("close") << "BitBtn3" << QAccessible::Button << "Schließen";
+}
+
+void TestAccessibility::namesAtStart()
+{
+    QFETCH(QString, field);
+    QFETCH(QAccessible::Role, role);
+    QFETCH(QString, name);
+    QObject *control = form->property(field.toLatin1().constData()).value<QObject *>();
+    QVERIFY(control);
+    QCOMPARE(accessible(control)->role(), role);
+    QCOMPARE(nameOf(control), name);
+}
+
+void TestAccessibility::bitColumns()
+{
+    QCOMPARE(nameOf(form.get()), QStringLiteral("Kalvoranz"));
+    QCOMPARE(accessible(form.get())->role(), QAccessible::Window);
+    for (int p = 0; p < BitCount; ++p) {
+        const QString bit = QStringLiteral("Bit %1").arg(7 - p);
+        QCOMPARE(nameOf(BitButtons[p]), bit);
+        QCOMPARE(nameOf(BaseLabels[p]), QStringLiteral("2 hoch %1").arg(7 - p));
+        QCOMPARE(accessible(BitButtons[p])->text(QAccessible::Description), QStringLiteral("aus"));
+        QCOMPARE(nameOf(LampShapes[p]), QStringLiteral("Lampe ") + bit);
+        QCOMPARE(accessible(LampShapes[p])->text(QAccessible::Description), QStringLiteral("aus"));
+        QCOMPARE(nameOf(WeightLabels[p]),
+            QStringLiteral("Stellenwert von %1: %2").arg(bit).arg(1 << (7 - p)));
+        QVERIFY2(
+            accessible(WeightLabels[p])->state().invisible, "hidden place values are not read");
+        QVERIFY(!accessible(LampShapes[p])->state().invisible);
+    }
+}
+
+void TestAccessibility::toggleUpdatesDescriptionsAndNames()
+{
+    WindowFixture::clickBit(5);
+    QCOMPARE(accessible(LampShapes[2])->text(QAccessible::Description), QStringLiteral("an"));
+    QCOMPARE(accessible(BitButtons[2])->text(QAccessible::Description), QStringLiteral("an"));
+    QVERIFY(!accessible(WeightLabels[2])->state().invisible);
+    QCOMPARE(nameOf(form->Label3), QStringLiteral("Aktuell geschaltener Bitwert: 32"));
+    QCOMPARE(nameOf(form->HexLabel), QStringLiteral("Hex: 20"));
+
+    WindowFixture::clickBit(5);
+    QCOMPARE(accessible(LampShapes[2])->text(QAccessible::Description), QStringLiteral("aus"));
+}
+
+void TestAccessibility::resetUpdatesDescriptions()
+{
+    WindowFixture::clickBit(7);
+    WindowFixture::clickBit(0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    for (int p : { 0, 7 }) {
+        QCOMPARE(accessible(LampShapes[p])->text(QAccessible::Description), QStringLiteral("aus"));
+    }
+    QCOMPARE(nameOf(form->Label4), QStringLiteral("Aktuell geschaltener Gesamtwert: 0"));
+}
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
