@@ -4,6 +4,7 @@
 # only those missing; silent when everything is already there. Uses sudo unless root.
 #   install-deps.sh build   compiler, CMake, Qt and the fonts
 #   install-deps.sh test    the above plus the virtual display and input tools for tests
+#   install-deps.sh bench   what bench/run.sh needs
 set -eu
 
 build_packages="cmake g++ make qt6-base-dev qt6-qpa-plugins fonts-wine fonts-liberation"
@@ -11,10 +12,14 @@ build_packages="cmake g++ make qt6-base-dev qt6-qpa-plugins fonts-wine fonts-lib
 # its client (the system Python's pyatspi), window geometry and screenshots.
 test_packages="xvfb xauth xdotool openbox dbus-daemon libglib2.0-bin at-spi2-core python3-pyatspi x11-utils imagemagick"
 
+# The benchmark helper's libraries and the reference programs xcalc and xlogo.
+bench_packages="libx11-dev libxdamage-dev libxtst-dev x11-apps"
+
 case "${1:-build}" in
 build) wanted="$build_packages" ;;
-test) wanted="$build_packages $test_packages" ;;
-*) echo "usage: $0 [build|test]" >&2; exit 2 ;;
+test) wanted="$build_packages $bench_packages $test_packages" ;;
+bench) wanted="$build_packages $bench_packages xvfb xauth" ;;
+*) echo "usage: $0 [build|test|bench]" >&2; exit 2 ;;
 esac
 
 missing=""
