@@ -42,10 +42,11 @@ void TForm1::describeBitColumns()
         LampShapes[p]->setAccessibleName(QStringLiteral("Lampe ") + bit);
         WeightLabels[p]->setAccessibleName(
             QStringLiteral("Stellenwert von %1: %2").arg(bit, WeightLabels[p]->caption()));
-        const auto describeState = [p](const QColor &lamp) {
-            const QString state = lamp == clSilver ? QStringLiteral("aus") : QStringLiteral("an");
-            LampShapes[p]->setAccessibleDescription(state);
-            BitButtons[p]->setAccessibleDescription(state);
+        const auto describeState = [lamp = LampShapes[p], button = BitButtons[p]](
+                                       const QColor &color) {
+            const QString state = color == clSilver ? QStringLiteral("aus") : QStringLiteral("an");
+            lamp->setAccessibleDescription(state);
+            button->setAccessibleDescription(state);
         };
         describeState(LampShapes[p]->brushColor());
         connect(LampShapes[p], &TShape::brushColorChanged, this, describeState);
