@@ -23,8 +23,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <poll.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <time.h>
@@ -119,7 +119,8 @@ int main(int argc, char *argv[])
         first = 9;
     }
     if (first >= argc) {
-        std::fputs("usage: settle [--click X Y --watch WX WY --count N] PROGRAM [ARGUMENT...]\n", stderr);
+        std::fputs(
+            "usage: settle [--click X Y --watch WX WY --count N] PROGRAM [ARGUMENT...]\n", stderr);
         return 2;
     }
     Display *display = XOpenDisplay(nullptr);
@@ -201,11 +202,12 @@ int main(int argc, char *argv[])
     kill(child, SIGTERM);
     waitpid(child, nullptr, 0);
 
-    std::printf("mapped_ms=%.1f settled_ms=%.1f vmhwm_kib=%ld cpu_ms=%.0f", mapped - start, lastDamage - start,
-        hwm, cpu);
+    std::printf("mapped_ms=%.1f settled_ms=%.1f vmhwm_kib=%ld cpu_ms=%.0f", mapped - start,
+        lastDamage - start, hwm, cpu);
     if (!latencies.empty()) {
         std::sort(latencies.begin(), latencies.end());
-        std::printf(" click_ms=%.2f click_max_ms=%.2f", latencies[latencies.size() / 2], latencies.back());
+        std::printf(
+            " click_ms=%.2f click_max_ms=%.2f", latencies[latencies.size() / 2], latencies.back());
     }
     std::printf("\n");
     XCloseDisplay(display);

@@ -11,6 +11,8 @@ build_packages="cmake g++ make qt6-base-dev qt6-qpa-plugins fonts-wine fonts-lib
 # The end-to-end suite: a desktop session of its own (window manager, D-Bus, AT-SPI),
 # its client (the system Python's pyatspi), window geometry and screenshots.
 test_packages="xvfb xauth xdotool openbox dbus-daemon libglib2.0-bin at-spi2-core python3-pyatspi x11-utils imagemagick"
+# The install check: validators for the desktop files, and what CPack needs for a package.
+test_packages="$test_packages desktop-file-utils appstream dpkg-dev file"
 
 # The benchmark helper's libraries and the reference programs xcalc and xlogo.
 bench_packages="libx11-dev libxdamage-dev libxtst-dev x11-apps"
