@@ -2,6 +2,7 @@
 #include "TFont.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHash>
 #include <QWidget>
 
@@ -69,11 +70,17 @@ void TFont::registerClassicFaces()
                     + QStringLiteral(".ttf");
         return files;
     };
+    // The classic sans-serif face is a bitmap with a 13-pixel cell only: on a screen that is
+    // scaled, its glyphs would stay small between stretched advances, so a scalable face of
+    // the same kind takes its place there.
+    const bool unscaled = qFuzzyCompare(qGuiApp->devicePixelRatio(), 1.0);
+    const Source sansSerif = unscaled ? Source { QStringLiteral("MS Sans Serif"),
+        { QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf") }, QFont::PreferDefaultHinting }
+                                      : Source { QStringLiteral("MS Sans Serif"),
+                                            styles(QStringLiteral("LiberationSans")),
+                                            QFont::PreferDefaultHinting };
     const Source sources[] = {
-        // A bitmap face with the classic 13-pixel cell; hinting does not apply.
-        { QStringLiteral("MS Sans Serif"),
-            { QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf") },
-            QFont::PreferDefaultHinting },
+        sansSerif,
         // Full hinting rounds every advance to whole pixels, as the classic renderer does,
         // which gives the monospaced readouts their classic widths to the pixel.
         { QStringLiteral("Courier New"), styles(QStringLiteral("LiberationMono")),

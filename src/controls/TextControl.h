@@ -70,8 +70,10 @@ protected:
         QPainter painter(this);
         painter.fillRect(this->rect(), this->palette().window());
         painter.setPen(this->palette().color(QPalette::WindowText));
+        // An italic descender may reach below the font's nominal descent; the control's
+        // own edges still bound it.
         painter.drawText(this->rect().marginsRemoved(textMargins()),
-            int(m_alignment | Qt::AlignTop) | Qt::TextSingleLine, m_caption);
+            int(m_alignment | Qt::AlignTop) | Qt::TextSingleLine | Qt::TextDontClip, m_caption);
     }
 
 private:
