@@ -7,7 +7,7 @@
 #   install-deps.sh bench   what bench/run.sh needs
 set -eu
 
-build_packages="cmake g++ make qt6-base-dev qt6-qpa-plugins fonts-wine fonts-liberation"
+build_packages="cmake g++ make qt6-base-dev qt6-qpa-plugins libfontconfig-dev fonts-wine fonts-liberation"
 # The end-to-end suite: a desktop session of its own (window manager, D-Bus, AT-SPI),
 # its client (the system Python's pyatspi), window geometry and screenshots.
 test_packages="xvfb xauth xdotool openbox dbus-daemon libglib2.0-bin at-spi2-core python3-pyatspi x11-utils imagemagick"

@@ -9,13 +9,23 @@
 
 #include <memory>
 
+// The test's main(): the program's own application object, so that tests see the window as
+// the program shows it (its look, fonts and font configuration).
+#define TRAINER_TEST_MAIN(TestObject)                                                              \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true);                                     \
+        TApplication application(argv[0]);                                                         \
+        TestObject test;                                                                           \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }
+
 // A fresh trainer window for each test, as at program start: the module's variables are
 // zero, the window is created from its layout, shown and active.
 class WindowFixture
 {
 public:
-    static void startProgram() { TApplication::initialize(); }
-
     std::unique_ptr<TForm1> open()
     {
         Total = 0;

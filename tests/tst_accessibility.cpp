@@ -26,7 +26,6 @@ class TestAccessibility : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { WindowFixture::startProgram(); }
     void init() { form = fixture.open(); }
     void cleanup() { form.reset(); }
 
@@ -116,5 +115,5 @@ void TestAccessibility::resetUpdatesDescriptions()
     QCOMPARE(nameOf(form->Label4), QStringLiteral("Aktuell geschaltener Gesamtwert: 0"));
 }
 
-QTEST_MAIN(TestAccessibility)
+TRAINER_TEST_MAIN(TestAccessibility)
 #include "tst_accessibility.moc"

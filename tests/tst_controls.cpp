@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "WindowFixture.h"
+
 #include "Colors.h"
 #include "FormLoader.h"
 #include "TApplication.h"
@@ -43,7 +45,6 @@ class TestControls : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { TApplication::initialize(); }
 
     void taskbarName_data();
     void taskbarName();
@@ -247,5 +248,5 @@ void TestControls::escapeNeedsAVisibleCancelButton()
     QCOMPARE(firstClicks.count(), 1);
 }
 
-QTEST_MAIN(TestControls)
+TRAINER_TEST_MAIN(TestControls)
 #include "tst_controls.moc"

@@ -17,7 +17,6 @@ private Q_SLOTS:
     {
         if (!qFuzzyCompare(qApp->devicePixelRatio(), 2.0))
             QSKIP("needs QT_SCALE_FACTOR=2, as CTest sets it");
-        WindowFixture::startProgram();
     }
     void init() { form = fixture.open(); }
     void cleanup() { form.reset(); }
@@ -59,5 +58,5 @@ void TestHighDpi::paintedAtTwiceTheResolution()
     QCOMPARE(image.pixelColor(top + QPoint(0, 3)), clRed);
 }
 
-QTEST_MAIN(TestHighDpi)
+TRAINER_TEST_MAIN(TestHighDpi)
 #include "tst_highdpi.moc"

@@ -11,7 +11,6 @@ class TestReset : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { WindowFixture::startProgram(); }
     void init() { form = fixture.open(); }
     void cleanup() { form.reset(); }
 
@@ -126,5 +125,5 @@ void TestReset::escape()
     QVERIFY(form->isVisible());
 }
 
-QTEST_MAIN(TestReset)
+TRAINER_TEST_MAIN(TestReset)
 #include "tst_reset.moc"

@@ -319,7 +319,6 @@ class TestStorm : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { WindowFixture::startProgram(); }
     void randomEvents();
 
 private:
@@ -398,5 +397,5 @@ void TestStorm::randomEvents()
             .arg(steps.join(u'\n'))));
 }
 
-QTEST_MAIN(TestStorm)
+TRAINER_TEST_MAIN(TestStorm)
 #include "tst_storm.moc"

@@ -18,7 +18,6 @@ class TestWindow : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { WindowFixture::startProgram(); }
     void init() { form = fixture.open(); }
     void cleanup() { form.reset(); }
 
@@ -651,5 +650,5 @@ void TestWindow::scrollsWhenSmall()
     QTRY_VERIFY(!form->verticalScrollBar()->isVisible());
 }
 
-QTEST_MAIN(TestWindow)
+TRAINER_TEST_MAIN(TestWindow)
 #include "tst_window.moc"

@@ -36,6 +36,11 @@ QPalette classicPalette()
 
 } // namespace
 
+TFontConfigurationFirst::TFontConfigurationFirst()
+{
+    TFont::useOwnFontConfiguration();
+}
+
 TApplication::TApplication(char *programPath)
     : QApplication(argumentCount, programNameOnly(programPath))
 {

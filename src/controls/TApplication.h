@@ -13,10 +13,16 @@ class TForm;
 // nothing about what the program shows or does. It gives every window the classic,
 // unthemed look, the classic system colours and fonts, and the program's name as the
 // desktop shows it beside the application icon.
-class TApplication : public QApplication
+// Sets the program's own font configuration up before QApplication reads any.
+struct TFontConfigurationFirst
 {
-    Q_OBJECT
+    TFontConfigurationFirst();
+};
 
+// No Q_OBJECT: the font configuration must come first among the bases, and the class adds
+// no signals or properties.
+class TApplication : private TFontConfigurationFirst, public QApplication
+{
 public:
     // programPath is the path the program was started by (argv[0]); it may be null.
     explicit TApplication(char *programPath);

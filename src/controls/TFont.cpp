@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QWidget>
 
+#include <fontconfig/fontconfig.h>
+
 namespace {
 
 struct ClassicFace
@@ -52,6 +54,63 @@ void TFont::applyTo(QWidget *widget) const
 int TFont::pointsToPixels(int points)
 {
     return (points * 96 + 36) / 72;
+}
+
+void TFont::useOwnFontConfiguration()
+{
+    // The rendering rules of a default Debian desktop: slight hinting, grey antialiasing
+    // with the default LCD filter, and bitmap faces kept at their own size when the size
+    // asked for is close to it.
+    static const char configuration[] = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <match target="pattern"><edit name="hintstyle" mode="append"><const>hintslight</const></edit></match>
+  <match target="pattern"><edit name="antialias" mode="append"><bool>true</bool></edit></match>
+  <match target="pattern"><edit name="lcdfilter" mode="append"><const>lcddefault</const></edit></match>
+  <match target="font">
+    <test name="outline" compare="eq"><bool>false</bool></test>
+    <edit name="pixelsizefixupfactor" mode="assign">
+      <divide><name target="pattern">pixelsize</name><name target="font">pixelsize</name></divide>
+    </edit>
+  </match>
+  <match target="font">
+    <test name="outline" compare="eq"><bool>false</bool></test>
+    <test name="scalable" compare="eq"><bool>false</bool></test>
+    <test name="hinting" compare="eq"><bool>true</bool></test>
+    <edit name="scalingnotneeded" mode="assign">
+      <and>
+        <less><name>pixelsizefixupfactor</name><double>1.2</double></less>
+        <more><name>pixelsizefixupfactor</name><double>0.8</double></more>
+      </and>
+    </edit>
+  </match>
+  <match target="font">
+    <test name="scalingnotneeded" compare="eq"><bool>true</bool></test>
+    <edit name="pixelsizefixupfactor" mode="assign"><double>1.0</double></edit>
+  </match>
+  <match target="font">
+    <test name="outline" compare="eq"><bool>false</bool></test>
+    <test name="pixelsizefixupfactor" compare="not_eq"><double>1.0</double></test>
+    <edit name="matrix" mode="assign">
+      <times>
+        <name>matrix</name>
+        <matrix><name>pixelsizefixupfactor</name><double>0</double><double>0</double><name>pixelsizefixupfactor</name></matrix>
+      </times>
+    </edit>
+    <edit name="size" mode="assign"><divide><name>size</name><name>pixelsizefixupfactor</name></divide></edit>
+  </match>
+</fontconfig>
+)";
+    FcConfig *config = FcConfigCreate();
+    if (!config)
+        return;
+    if (!FcConfigParseAndLoadFromMemory(
+            config, reinterpret_cast<const FcChar8 *>(configuration), FcTrue)
+        || !FcConfigSetCurrent(config)) {
+        FcConfigDestroy(config);
+        return;
+    }
+    FcConfigDestroy(config); // the current configuration holds its own reference
 }
 
 void TFont::registerClassicFaces()

@@ -30,6 +30,12 @@ struct TFont
     // The character height of a size given in points, on a screen of 96 pixels per inch.
     static int pointsToPixels(int points);
 
+    // Replaces the system's font configuration by the program's own, before the
+    // application object exists: the faces come only from the files registered below, and
+    // the rendering settings are fixed. That spares reading the whole system configuration
+    // at every start, and keeps what the program shows the same on every machine.
+    static void useOwnFontConfiguration();
+
     // Registers the font files behind the classic faces; call once after the application
     // object exists. Faces whose files are missing fall back to the system's fonts.
     static void registerClassicFaces();
