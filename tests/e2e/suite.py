@@ -140,31 +140,22 @@ class Trainer:
         tool("xdotool", "key", "--delay", "30", *keys)
 
     # What a screen reader sees.
-    def accessible(self, name, role=None):
-        def search(node):
+    def nodes(self):
+        """Every object of the program's accessible tree, depth first."""
+        pending = [self.app]
+        while pending:
+            node = pending.pop()
             if node is None:
-                return None
-            if node.get_name() == name and (role is None or node.get_role_name() == role):
-                return node
-            for i in range(node.get_child_count()):
-                found = search(node.get_child_at_index(i))
-                if found:
-                    return found
-            return None
-        return search(self.app)
+                continue
+            yield node
+            pending.extend(node.get_child_at_index(i) for i in reversed(range(node.get_child_count())))
+
+    def accessible(self, name, role=None):
+        return next((node for node in self.nodes()
+                     if node.get_name() == name and (role is None or node.get_role_name() == role)), None)
 
     def names_starting(self, prefix):
-        names = []
-
-        def walk(node):
-            if node is None:
-                return
-            if node.get_name().startswith(prefix):
-                names.append(node.get_name())
-            for i in range(node.get_child_count()):
-                walk(node.get_child_at_index(i))
-        walk(self.app)
-        return names
+        return [node.get_name() for node in self.nodes() if node.get_name().startswith(prefix)]
 
     def readout(self, caption):
         """The text a readout shows, from its accessible name "caption: text"."""
@@ -174,17 +165,8 @@ class Trainer:
         return names[0][len(caption) + 2:]
 
     def focused(self):
-        def walk(node):
-            if node is None:
-                return None
-            if node.get_state_set().contains(Atspi.StateType.FOCUSED):
-                return node.get_name()
-            for i in range(node.get_child_count()):
-                found = walk(node.get_child_at_index(i))
-                if found:
-                    return found
-            return None
-        return walk(self.app)
+        return next((node.get_name() for node in self.nodes()
+                     if node.get_state_set().contains(Atspi.StateType.FOCUSED)), None)
 
     def showing(self, name):
         node = self.accessible(name)
@@ -320,17 +302,8 @@ def resize_scrolls(t):
         return x <= box.x and box.x + box.width <= x + width and y <= box.y and box.y + box.height <= y + height
 
     def showing_scroll_bars():
-        bars = []
-
-        def collect(node):
-            if node is None:
-                return
-            if node.get_role_name() == "scroll bar" and node.get_state_set().contains(Atspi.StateType.SHOWING):
-                bars.append(node)
-            for i in range(node.get_child_count()):
-                collect(node.get_child_at_index(i))
-        collect(t.app)
-        return bars
+        return [node for node in t.nodes() if node.get_role_name() == "scroll bar"
+                and node.get_state_set().contains(Atspi.StateType.SHOWING)]
 
     readout = "Aktuell geschaltener Gesamtwert: 0"
     tool("xdotool", "windowsize", t.window, "300", "200")
