@@ -14,8 +14,8 @@ namespace {
 
 // QApplication keeps a reference to the argument count for its whole life.
 int argumentCount = 1;
-char fallbackProgramName[] = "kalvoranz";
-char *programArguments[] = { fallbackProgramName, nullptr };
+char noProgramName[] = "";
+char *programArguments[] = { noProgramName, nullptr };
 
 char **programNameOnly(char *programPath)
 {
@@ -44,19 +44,6 @@ TFontConfigurationFirst::TFontConfigurationFirst()
 TApplication::TApplication(char *programPath)
     : QApplication(argumentCount, programNameOnly(programPath))
 {
-    initialize();
-}
-
-TApplication::~TApplication() = default;
-
-QString TApplication::taskbarName(const QString &programFile)
-{
-    const QString name = QFileInfo(programFile).fileName().section(QLatin1Char('.'), 0, 0);
-    return name.left(1) + name.mid(1).toLower();
-}
-
-void TApplication::initialize()
-{
     // Whatever the desktop, the controls look as they do on a classic, unthemed one.
     setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     setPalette(classicPalette());
@@ -66,6 +53,14 @@ void TApplication::initialize()
     setDesktopFileName(applicationName());
     setWindowIcon(QIcon(QStringLiteral(":/icons/application.xpm")));
     Accessibility::install();
+}
+
+TApplication::~TApplication() = default;
+
+QString TApplication::taskbarName(const QString &programFile)
+{
+    const QString name = QFileInfo(programFile).fileName().section(QLatin1Char('.'), 0, 0);
+    return name.left(1) + name.mid(1).toLower();
 }
 
 void TApplication::adoptForm(TForm *form)

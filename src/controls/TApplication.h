@@ -8,17 +8,18 @@
 
 class TForm;
 
-// The application object of a classic desktop program. It takes no arguments: whatever
-// the command line holds, toolkit options included, is not passed on, so it can change
-// nothing about what the program shows or does. It gives every window the classic,
-// unthemed look, the classic system colours and fonts, and the program's name as the
-// desktop shows it beside the application icon.
 // Sets the program's own font configuration up before QApplication reads any.
 struct TFontConfigurationFirst
 {
     TFontConfigurationFirst();
 };
 
+// The application object of a classic desktop program. It takes no arguments: whatever
+// the command line holds, toolkit options included, is not passed on, so it can change
+// nothing about what the program shows or does. It gives every window the classic,
+// unthemed look, the classic system colours and fonts, the program's name as the desktop
+// shows it beside the application icon, and what assistive technology needs to know.
+//
 // No Q_OBJECT: the font configuration must come first among the bases, and the class adds
 // no signals or properties.
 class TApplication : private TFontConfigurationFirst, public QApplication
@@ -31,10 +32,6 @@ public:
     // The name a desktop shows for a program file: the file's name without its folder,
     // cut at the first full stop, its first character as it is and the rest lower case.
     static QString taskbarName(const QString &programFile);
-
-    // Gives the running QApplication the classic look, colours and fonts, the program's
-    // name and the application icon; the constructor does this itself.
-    static void initialize();
 
     // Creates a form owned by the application; the first one is the main window, whose
     // closing ends the program.
