@@ -100,6 +100,49 @@ struct Model
             toggle(focus - 2);
     }
     void moveFocus(int step) { focus = (focus + step + 10) % 10; }
+
+    // What an event does, as a person expects it.
+    void apply(const Event &event)
+    {
+        switch (event.action) {
+        case Action::ClickBit:
+            toggle(event.value);
+            focus = 2 + event.value;
+            break;
+        case Action::DoubleClickBit:
+            toggle(event.value);
+            toggle(event.value);
+            focus = 2 + event.value;
+            break;
+        case Action::ClickReset:
+            reset();
+            focus = 0;
+            break;
+        case Action::Escape:
+            if (event.modifiers == Qt::NoModifier)
+                reset();
+            break;
+        case Action::HoldEnter: // key-down and every repeat
+            for (int i = 0; i <= event.value; ++i)
+                clickFocused();
+            break;
+        case Action::Space: // once, on release
+            clickFocused();
+            break;
+        case Action::Tab:
+            moveFocus(1);
+            break;
+        case Action::BackTab:
+            moveFocus(-1);
+            break;
+        case Action::Arrow:
+            moveFocus(event.value == Qt::Key_Left || event.value == Qt::Key_Up ? -1 : 1);
+            break;
+        case Action::CtrlC:
+        case Action::Resize:
+            break;
+        }
+    }
 };
 
 Event randomEvent(QRandomGenerator &random, const Model &model)
@@ -136,7 +179,7 @@ Event randomEvent(QRandomGenerator &random, const Model &model)
     return event;
 }
 
-// Generates the events of a run; the model is only used to steer clear of closing.
+// Generates the events of a run; the model steers clear of closing the window.
 QList<Event> generate(quint32 seed, int count)
 {
     QRandomGenerator random(seed);
@@ -144,49 +187,35 @@ QList<Event> generate(quint32 seed, int count)
     QList<Event> events;
     events.reserve(count);
     for (int i = 0; i < count; ++i) {
-        const Event event = randomEvent(random, model);
-        switch (event.action) {
-        case Action::ClickBit:
-        case Action::DoubleClickBit:
-            model.focus = 2 + event.value;
-            break;
-        case Action::ClickReset:
-            model.focus = 0;
-            break;
-        case Action::Tab:
-            model.moveFocus(1);
-            break;
-        case Action::BackTab:
-            model.moveFocus(-1);
-            break;
-        case Action::Arrow:
-            model.moveFocus(event.value == Qt::Key_Left || event.value == Qt::Key_Up ? -1 : 1);
-            break;
-        default:
-            break;
-        }
-        events << event;
+        events << randomEvent(random, model);
+        model.apply(events.last());
     }
     return events;
 }
 
-void sendKey(
-    QWidget *target, int key, Qt::KeyboardModifiers modifiers, bool press, bool repeat = false)
+void sendKey(QWidget *target, int key, bool press, bool repeat = false)
 {
     QKeyEvent event(
-        press ? QEvent::KeyPress : QEvent::KeyRelease, key, modifiers, QString(), repeat);
+        press ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier, QString(), repeat);
     QApplication::sendEvent(target, &event);
 }
 
-// Applies an event to the window and to the model.
-void apply(TForm1 &form, Model &model, const Event &event)
+// Presses a key, lets it repeat, and releases it.
+void holdKey(QWidget *target, int key, int repeats)
+{
+    sendKey(target, key, true);
+    for (int i = 0; i < repeats; ++i)
+        sendKey(target, key, true, true);
+    sendKey(target, key, false);
+}
+
+// Gives an event to the window, as a person's pointer and keyboard would.
+void drive(TForm1 &form, const Event &event)
 {
     QWidget *focused = QApplication::focusWidget() ? QApplication::focusWidget() : &form;
     switch (event.action) {
     case Action::ClickBit:
         QTest::mouseClick(BitButtons[event.value], Qt::LeftButton);
-        model.toggle(event.value);
-        model.focus = 2 + event.value;
         break;
     case Action::DoubleClickBit: {
         TButton *button = BitButtons[event.value];
@@ -196,47 +225,28 @@ void apply(TForm1 &form, Model &model, const Event &event)
             Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(button, &second);
         QTest::mouseRelease(button, Qt::LeftButton);
-        model.toggle(event.value);
-        model.toggle(event.value);
-        model.focus = 2 + event.value;
         break;
     }
     case Action::ClickReset:
         QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
-        model.reset();
-        model.focus = 0;
         break;
     case Action::Escape:
         QTest::keyClick(focused, Qt::Key_Escape, event.modifiers);
-        if (event.modifiers == Qt::NoModifier)
-            model.reset();
         break;
     case Action::HoldEnter:
-        sendKey(focused, Qt::Key_Return, Qt::NoModifier, true);
-        for (int i = 0; i < event.value; ++i)
-            sendKey(focused, Qt::Key_Return, Qt::NoModifier, true, true);
-        sendKey(focused, Qt::Key_Return, Qt::NoModifier, false);
-        for (int i = 0; i <= event.value; ++i)
-            model.clickFocused();
+        holdKey(focused, Qt::Key_Return, event.value);
         break;
     case Action::Space:
-        sendKey(focused, Qt::Key_Space, Qt::NoModifier, true);
-        for (int i = 0; i < event.value; ++i)
-            sendKey(focused, Qt::Key_Space, Qt::NoModifier, true, true);
-        sendKey(focused, Qt::Key_Space, Qt::NoModifier, false);
-        model.clickFocused();
+        holdKey(focused, Qt::Key_Space, event.value);
         break;
     case Action::Tab:
         QTest::keyClick(focused, Qt::Key_Tab);
-        model.moveFocus(1);
         break;
     case Action::BackTab:
         QTest::keyClick(focused, Qt::Key_Backtab, Qt::ShiftModifier);
-        model.moveFocus(-1);
         break;
     case Action::Arrow:
         QTest::keyClick(focused, Qt::Key(event.value));
-        model.moveFocus(event.value == Qt::Key_Left || event.value == Qt::Key_Up ? -1 : 1);
         break;
     case Action::CtrlC:
         QTest::keyClick(focused, Qt::Key_C, Qt::ControlModifier);
@@ -337,7 +347,8 @@ std::optional<QPair<qsizetype, QString>> TestStorm::run(const QList<Event> &even
     if (const auto problem = disagreement(*form, model, positions))
         return qMakePair(qsizetype(-1), *problem);
     for (qsizetype i = 0; i < events.size(); ++i) {
-        apply(*form, model, events[i]);
+        drive(*form, events[i]);
+        model.apply(events[i]);
         // Let the window repaint now and then, as it would between a person's actions.
         if (i % 64 == 0)
             QApplication::processEvents();

@@ -205,9 +205,7 @@ void TestWindow::designTimeControls()
                        .arg(size.height())
                        .arg(bounds.width())
                        .arg(bounds.height())));
-    if (auto *label = qobject_cast<TLabel *>(widget))
-        QCOMPARE(label->caption(), caption);
-    else if (auto *text = qobject_cast<TStaticText *>(widget))
+    if (const TextCaption *text = TextCaption::of(widget))
         QCOMPARE(text->caption(), caption);
     else if (auto *box = qobject_cast<TGroupBox *>(widget))
         QCOMPARE(box->caption(), caption);

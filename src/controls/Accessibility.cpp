@@ -2,25 +2,23 @@
 #include "Accessibility.h"
 
 #include "TForm.h"
-#include "TLabel.h"
 #include "TShape.h"
-#include "TStaticText.h"
+#include "TextCaption.h"
 
 #include <QAccessibleWidget>
 
 namespace {
 
-template <class Text> QString spokenCaption(const Text *text)
+// A text as it is read: with the caption that names it, if any ("Hex: 80").
+QString spokenCaption(const TextCaption &text)
 {
-    const QString caption = text->caption();
-    const QWidget *labeller = text->labelledBy();
-    const auto *naming = qobject_cast<const TStaticText *>(labeller);
+    const TextCaption *naming = TextCaption::of(text.labelledBy());
     if (!naming)
-        return caption;
+        return text.caption();
     QString name = naming->caption().trimmed();
     if (name.endsWith(u':'))
         name.chop(1);
-    return name + QStringLiteral(": ") + caption;
+    return name + QStringLiteral(": ") + text.caption();
 }
 
 class AccessibleText : public QAccessibleWidget
@@ -33,12 +31,8 @@ public:
 
     QString text(QAccessible::Text kind) const override
     {
-        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) {
-            if (const auto *label = qobject_cast<const TLabel *>(widget()))
-                return spokenCaption(label);
-            if (const auto *text = qobject_cast<const TStaticText *>(widget()))
-                return spokenCaption(text);
-        }
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return spokenCaption(*TextCaption::of(widget()));
         return QAccessibleWidget::text(kind);
     }
 };
@@ -48,7 +42,7 @@ QAccessibleInterface *classicControls(const QString &, QObject *object)
     auto *widget = qobject_cast<QWidget *>(object);
     if (!widget)
         return nullptr;
-    if (qobject_cast<TLabel *>(widget) || qobject_cast<TStaticText *>(widget))
+    if (TextCaption::of(widget))
         return new AccessibleText(widget);
     if (qobject_cast<TShape *>(widget))
         return new QAccessibleWidget(widget, QAccessible::Graphic);
@@ -63,11 +57,7 @@ namespace Accessibility {
 
 void install()
 {
-    static bool installed = false;
-    if (!installed) {
-        QAccessible::installFactory(classicControls);
-        installed = true;
-    }
+    QAccessible::installFactory(classicControls);
 }
 
 } // namespace Accessibility

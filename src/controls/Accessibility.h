@@ -7,7 +7,8 @@
 // named by its title.
 namespace Accessibility {
 
-// Installs the accessibility interfaces of the control layer; call once.
+// Installs the accessibility interfaces of the control layer; the application object
+// does this once, when it is created.
 void install();
 
 } // namespace Accessibility

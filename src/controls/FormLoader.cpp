@@ -111,11 +111,18 @@ QWidget *createControl(const QString &kind, QWidget *parent)
     layoutError(QStringLiteral("unknown control kind \"%1\"").arg(kind));
 }
 
+// The text of a label or static text, where the layout gives something only they have.
+TextCaption *textOf(QWidget *control, const char *missing)
+{
+    TextCaption *text = TextCaption::of(control);
+    if (!text)
+        layoutError(QStringLiteral("%1 %2").arg(control->objectName(), QLatin1String(missing)));
+    return text;
+}
+
 void setCaption(QWidget *control, const QString &caption)
 {
-    if (auto *label = qobject_cast<TLabel *>(control))
-        label->setCaption(caption);
-    else if (auto *text = qobject_cast<TStaticText *>(control))
+    if (TextCaption *text = TextCaption::of(control))
         text->setCaption(caption);
     else if (auto *box = qobject_cast<TGroupBox *>(control))
         box->setCaption(caption);
@@ -123,26 +130,6 @@ void setCaption(QWidget *control, const QString &caption)
         button->setCaption(caption);
     else
         layoutError(QStringLiteral("%1 has no caption").arg(control->objectName()));
-}
-
-void setAlignment(QWidget *control, Qt::Alignment alignment)
-{
-    if (auto *label = qobject_cast<TLabel *>(control))
-        label->setAlignment(alignment);
-    else if (auto *text = qobject_cast<TStaticText *>(control))
-        text->setAlignment(alignment);
-    else
-        layoutError(QStringLiteral("%1 has no alignment").arg(control->objectName()));
-}
-
-void setLabelledBy(QWidget *control, QWidget *labeller)
-{
-    if (auto *label = qobject_cast<TLabel *>(control))
-        label->setLabelledBy(labeller);
-    else if (auto *text = qobject_cast<TStaticText *>(control))
-        text->setLabelledBy(labeller);
-    else
-        layoutError(QStringLiteral("%1 cannot be labelled").arg(control->objectName()));
 }
 
 void bindField(TForm *form, QWidget *control)
@@ -176,7 +163,7 @@ void createControls(TForm *form, const QJsonArray &controls)
         if (auto *bitBtn = qobject_cast<TBitBtn *>(control); bitBtn && json.contains(u"bitBtnKind"))
             bitBtn->setKind(bitBtnKindOf(json[u"bitBtnKind"]));
         if (json.contains(u"alignment"))
-            setAlignment(control, alignmentOf(json[u"alignment"]));
+            textOf(control, "has no alignment")->setAlignment(alignmentOf(json[u"alignment"]));
         control->setGeometry(json[u"left"].toInt(), json[u"top"].toInt(),
             json[u"width"].toInt(control->width()), json[u"height"].toInt(control->height()));
         // Captions come last: a control that sizes itself does so for its final font.
@@ -202,7 +189,8 @@ void createControls(TForm *form, const QJsonArray &controls)
         QWidget *labeller = byName.value(json[u"labelledBy"].toString());
         if (!labeller)
             layoutError(QStringLiteral("%1: unknown labelledBy").arg(json[u"name"].toString()));
-        setLabelledBy(byName.value(json[u"name"].toString()), labeller);
+        textOf(byName.value(json[u"name"].toString()), "cannot be labelled")
+            ->setLabelledBy(labeller);
     }
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "TextCaption.h"
+
 #include <QAccessible>
 #include <QEvent>
 #include <QMargins>
@@ -12,13 +14,13 @@
 // colour, painted over the control's own opaque rectangle in its parent's colour, and a
 // size that follows the text, plus a margin, whenever caption or font change. Base is the
 // widget class the control is built on; the control decides which edge stays in place.
-template <class Base> class TextControl : public Base
+template <class Base> class TextControl : public Base, public TextCaption
 {
 public:
     using Base::Base;
 
-    QString caption() const { return m_caption; }
-    void setCaption(const QString &caption)
+    QString caption() const override { return m_caption; }
+    void setCaption(const QString &caption) override
     {
         if (caption == m_caption)
             return;
@@ -29,9 +31,8 @@ public:
         QAccessible::updateAccessibility(&event);
     }
 
-    // Horizontal alignment only: Qt::AlignLeft, Qt::AlignHCenter or Qt::AlignRight.
-    Qt::Alignment alignment() const { return m_alignment; }
-    void setAlignment(Qt::Alignment alignment)
+    Qt::Alignment alignment() const override { return m_alignment; }
+    void setAlignment(Qt::Alignment alignment) override
     {
         alignment &= Qt::AlignHorizontal_Mask;
         if (alignment == m_alignment)
@@ -41,10 +42,8 @@ public:
         this->update();
     }
 
-    // The caption that names this text for someone who cannot see the layout, as in
-    // "Aktuell geschaltener Gesamtwert: 128"; nothing changes on screen.
-    QWidget *labelledBy() const { return m_labelledBy; }
-    void setLabelledBy(QWidget *labeller) { m_labelledBy = labeller; }
+    QWidget *labelledBy() const override { return m_labelledBy; }
+    void setLabelledBy(QWidget *labeller) override { m_labelledBy = labeller; }
 
     QSize sizeHint() const override
     {
