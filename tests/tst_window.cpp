@@ -4,6 +4,7 @@
 #include "Colors.h"
 #include "NumberText.h"
 
+#include <QFile>
 #include <QFontInfo>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -102,6 +103,11 @@ void TestWindow::windowIcon()
         for (int x = 0; x < 32; ++x)
             colors.insert(application.pixel(x, y));
     QVERIFY2(colors.size() > 2 && colors.size() <= 16, qPrintable(QString::number(colors.size())));
+
+    // Both icons are read without loading Qt's image format plug-ins: that costs start-up time.
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    QVERIFY(!maps.readAll().contains("/imageformats/"));
 }
 
 void TestWindow::designTimeControls_data()

@@ -2,6 +2,7 @@
 #include "FormLoader.h"
 
 #include "Colors.h"
+#include "IconFile.h"
 #include "TBitBtn.h"
 #include "TFont.h"
 #include "TForm.h"
@@ -13,7 +14,6 @@
 
 #include <QFile>
 #include <QHash>
-#include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -218,7 +218,7 @@ void load(TForm *form, const QString &layoutPath)
     form->setPalette(palette);
     fontOf(json[u"font"].toObject()).applyTo(form);
     if (json.contains(u"icon"))
-        form->setWindowIcon(QIcon(json[u"icon"].toString()));
+        form->setWindowIcon(iconFromFile(json[u"icon"].toString()));
     form->setDesignedBounds(QRect(json[u"left"].toInt(), json[u"top"].toInt(),
         json[u"width"].toInt(), json[u"height"].toInt()));
 

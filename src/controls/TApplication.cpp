@@ -3,11 +3,11 @@
 
 #include "Accessibility.h"
 #include "Colors.h"
+#include "IconFile.h"
 #include "TFont.h"
 #include "TForm.h"
 
 #include <QFileInfo>
-#include <QIcon>
 #include <QStyleFactory>
 
 namespace {
@@ -51,7 +51,7 @@ TApplication::TApplication(char *programPath)
     setFont(TFont().toQFont());
     setApplicationName(taskbarName(applicationFilePath()));
     setDesktopFileName(applicationName());
-    setWindowIcon(QIcon(QStringLiteral(":/icons/application.xpm")));
+    setWindowIcon(iconFromFile(QStringLiteral(":/icons/application.xpm")));
     Accessibility::install();
 }
 
