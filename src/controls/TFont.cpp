@@ -58,12 +58,15 @@ int TFont::pointsToPixels(int points)
 
 void TFont::useOwnFontConfiguration()
 {
-    // The rendering rules of a default Debian desktop: slight hinting, grey antialiasing
-    // with the default LCD filter, and bitmap faces kept at their own size when the size
-    // asked for is close to it.
+    // The scalable faces the program uses, read from the cache the system keeps of their
+    // folder, and the rendering rules of a default Debian desktop: slight hinting, grey
+    // antialiasing with the default LCD filter, and bitmap faces kept at their own size when
+    // the size asked for is close to it.
     static const char configuration[] = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
+  <dir>/usr/share/fonts/truetype/liberation</dir>
+  <cachedir>/var/cache/fontconfig</cachedir>
   <match target="pattern"><edit name="hintstyle" mode="append"><const>hintslight</const></edit></match>
   <match target="pattern"><edit name="antialias" mode="append"><bool>true</bool></edit></match>
   <match target="pattern"><edit name="lcdfilter" mode="append"><const>lcddefault</const></edit></match>
@@ -118,44 +121,32 @@ void TFont::registerClassicFaces()
     struct Source
     {
         QString face;
-        QStringList files;
+        QString family;
         QFont::HintingPreference hinting;
-    };
-    const QString liberation = QStringLiteral("/usr/share/fonts/truetype/liberation/");
-    const auto styles = [&](const QString &stem) {
-        QStringList files;
-        for (const char *style : { "Regular", "Bold", "Italic", "BoldItalic" })
-            files << liberation + stem + QLatin1Char('-') + QLatin1String(style)
-                    + QStringLiteral(".ttf");
-        return files;
     };
     // The classic sans-serif face is a bitmap with a 13-pixel cell only: on a screen that is
     // scaled, its glyphs would stay small between stretched advances, so a scalable face of
-    // the same kind takes its place there.
+    // the same kind takes its place there. The bitmap face's file is registered here; the
+    // scalable faces come with the font configuration.
     const bool unscaled = qFuzzyCompare(qGuiApp->devicePixelRatio(), 1.0);
-    const Source sansSerif = unscaled ? Source { QStringLiteral("MS Sans Serif"),
-        { QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf") }, QFont::PreferDefaultHinting }
-                                      : Source { QStringLiteral("MS Sans Serif"),
-                                            styles(QStringLiteral("LiberationSans")),
-                                            QFont::PreferDefaultHinting };
+    QString sansSerif = QStringLiteral("Liberation Sans");
+    if (unscaled) {
+        const int id = QFontDatabase::addApplicationFont(
+            QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf"));
+        sansSerif = QFontDatabase::applicationFontFamilies(id).value(0);
+    }
     const Source sources[] = {
-        sansSerif,
+        { QStringLiteral("MS Sans Serif"), sansSerif, QFont::PreferDefaultHinting },
         // Full hinting rounds every advance to whole pixels, as the classic renderer does,
         // which gives the monospaced readouts their classic widths to the pixel.
-        { QStringLiteral("Courier New"), styles(QStringLiteral("LiberationMono")),
+        { QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
             QFont::PreferFullHinting },
         // For the serif face, fractional advances come closer to the classic widths.
-        { QStringLiteral("Times New Roman"), styles(QStringLiteral("LiberationSerif")),
+        { QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
             QFont::PreferDefaultHinting },
     };
     for (const Source &source : sources) {
-        QString family;
-        for (const QString &file : source.files) {
-            const int id = QFontDatabase::addApplicationFont(file);
-            if (id >= 0 && family.isEmpty())
-                family = QFontDatabase::applicationFontFamilies(id).value(0);
-        }
-        if (!family.isEmpty())
-            classicFaces().insert(source.face, { family, source.hinting });
+        if (QFontDatabase::hasFamily(source.family))
+            classicFaces().insert(source.face, { source.family, source.hinting });
     }
 }

@@ -31,12 +31,14 @@ struct TFont
     static int pointsToPixels(int points);
 
     // Replaces the system's font configuration by the program's own, before the
-    // application object exists: the faces come only from the files registered below, and
-    // the rendering settings are fixed. That spares reading the whole system configuration
-    // at every start, and keeps what the program shows the same on every machine.
+    // application object exists: the faces come only from the Liberation fonts' folder (read
+    // from fontconfig's cache of it) and the file registered below, and the rendering
+    // settings are fixed. That spares reading the whole system configuration and scanning
+    // font files at every start, and keeps what the program shows the same on every machine.
     static void useOwnFontConfiguration();
 
-    // Registers the font files behind the classic faces; call once after the application
-    // object exists. Faces whose files are missing fall back to the system's fonts.
+    // Maps the classic faces to the fonts that stand in for them, registering the bitmap
+    // face's file; call once after the application object exists. Faces whose fonts are
+    // missing fall back to whatever fontconfig matches for their names.
     static void registerClassicFaces();
 };
