@@ -1,12 +1,26 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# bench/run.sh [--runs N] [--clicks N]
+# bench/run.sh [--bare-display] [--runs N] [--clicks N]
 # Builds the measuring helper with the program, then compares the program's start-up,
 # memory and click latency with xcalc, xlogo and (when installed) galculator on a virtual
 # display of its own. Needs the packages of scripts/install-deps.sh bench.
+#
+# The display is set up like a desktop session's: the X server keeps its state when a
+# client leaves (-noreset; otherwise it regenerates after every run and each program pays
+# for fresh server memory in proportion to its window), and a D-Bus session bus is there
+# (otherwise libdbus forks its autolaunch helper in every program that asks for the bus).
+# --bare-display measures on a plain virtual display without either.
 set -eu
 cd "$(dirname "$0")/.."
+server_args="-screen 0 1280x1024x24 -noreset"
+session="dbus-run-session --"
+if [ "${1:-}" = --bare-display ]; then
+    shift
+    server_args="-screen 0 1280x1024x24"
+    session=""
+fi
 scripts/install-deps.sh bench
 scripts/build.sh build
-exec xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
-    python3 bench/compare.py build/bench/settle build/kalvoranz "$@"
+# shellcheck disable=SC2086 # an empty $session is meant to vanish
+exec xvfb-run --auto-servernum --server-args="$server_args" \
+    $session python3 bench/compare.py build/bench/settle build/kalvoranz "$@"

@@ -20,7 +20,7 @@ bench_packages="libx11-dev libxdamage-dev libxtst-dev x11-apps"
 case "${1:-build}" in
 build) wanted="$build_packages" ;;
 test) wanted="$build_packages $bench_packages $test_packages" ;;
-bench) wanted="$build_packages $bench_packages xvfb xauth" ;;
+bench) wanted="$build_packages $bench_packages xvfb xauth dbus-daemon" ;;
 *) echo "usage: $0 [build|test|bench]" >&2; exit 2 ;;
 esac
 
