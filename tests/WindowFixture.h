@@ -4,7 +4,9 @@
 #include "TApplication.h"
 #include "Unit1.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <memory>
@@ -51,5 +53,16 @@ public:
     static void clickBit(int bitNumber)
     {
         QTest::mouseClick(BitButtons[7 - bitNumber], Qt::LeftButton);
+    }
+
+    // What a double click delivers: press, release, double-click press, release.
+    static void doubleClick(QWidget *widget)
+    {
+        QTest::mouseClick(widget, Qt::LeftButton);
+        const QPoint centre = widget->rect().center();
+        QMouseEvent secondPress(QEvent::MouseButtonDblClick, centre, widget->mapToGlobal(centre),
+            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &secondPress);
+        QTest::mouseRelease(widget, Qt::LeftButton);
     }
 };

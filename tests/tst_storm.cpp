@@ -10,7 +10,6 @@
 #include "Colors.h"
 
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -217,16 +216,9 @@ void drive(TForm1 &form, const Event &event)
     case Action::ClickBit:
         QTest::mouseClick(BitButtons[event.value], Qt::LeftButton);
         break;
-    case Action::DoubleClickBit: {
-        TButton *button = BitButtons[event.value];
-        QTest::mouseClick(button, Qt::LeftButton);
-        const QPoint centre = button->rect().center();
-        QMouseEvent second(QEvent::MouseButtonDblClick, centre, button->mapToGlobal(centre),
-            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(button, &second);
-        QTest::mouseRelease(button, Qt::LeftButton);
+    case Action::DoubleClickBit:
+        WindowFixture::doubleClick(BitButtons[event.value]);
         break;
-    }
     case Action::ClickReset:
         QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
         break;

@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QFontInfo>
-#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
@@ -401,13 +400,7 @@ void TestWindow::repeatedClicksAlternate()
 void TestWindow::doubleClickSwitchesTwice()
 {
     QSignalSpy clicks(BitButtons[1], &QAbstractButton::clicked);
-    // What a double click delivers: press, release, double-click press, release.
-    QTest::mouseClick(BitButtons[1], Qt::LeftButton);
-    const QPoint centre = BitButtons[1]->rect().center();
-    QMouseEvent secondPress(QEvent::MouseButtonDblClick, centre, BitButtons[1]->mapToGlobal(centre),
-        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(BitButtons[1], &secondPress);
-    QTest::mouseRelease(BitButtons[1], Qt::LeftButton);
+    WindowFixture::doubleClick(BitButtons[1]);
     QCOMPARE(clicks.count(), 2);
     QCOMPARE(Total, qint64(0));
     QCOMPARE(LampShapes[1]->brushColor(), clSilver);

@@ -107,13 +107,10 @@ void TFont::useOwnFontConfiguration()
     FcConfig *config = FcConfigCreate();
     if (!config)
         return;
-    if (!FcConfigParseAndLoadFromMemory(
-            config, reinterpret_cast<const FcChar8 *>(configuration), FcTrue)
-        || !FcConfigSetCurrent(config)) {
-        FcConfigDestroy(config);
-        return;
-    }
-    FcConfigDestroy(config); // the current configuration holds its own reference
+    if (FcConfigParseAndLoadFromMemory(
+            config, reinterpret_cast<const FcChar8 *>(configuration), FcTrue))
+        FcConfigSetCurrent(config);
+    FcConfigDestroy(config); // once current, the configuration holds its own reference
 }
 
 void TFont::registerClassicFaces()
