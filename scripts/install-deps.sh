@@ -5,6 +5,7 @@
 #   install-deps.sh build   compiler, CMake, Qt and the fonts
 #   install-deps.sh test    the above plus the virtual display and input tools for tests
 #   install-deps.sh bench   what bench/run.sh needs
+#   install-deps.sh fresh-check   what scripts/fresh-machine-check.sh needs on this machine
 set -eu
 
 build_packages="cmake g++ make qt6-base-dev qt6-qpa-plugins libfontconfig-dev fonts-wine fonts-liberation"
@@ -21,7 +22,8 @@ case "${1:-build}" in
 build) wanted="$build_packages" ;;
 test) wanted="$build_packages $bench_packages $test_packages" ;;
 bench) wanted="$build_packages $bench_packages xvfb xauth dbus-daemon" ;;
-*) echo "usage: $0 [build|test|bench]" >&2; exit 2 ;;
+fresh-check) wanted="mmdebstrap xvfb xdotool" ;;
+*) echo "usage: $0 [build|test|bench|fresh-check]" >&2; exit 2 ;;
 esac
 
 missing=""

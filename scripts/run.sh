@@ -4,5 +4,6 @@
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh build
-scripts/build.sh
+# Only the program: the tests' tools are not installed here.
+scripts/build.sh build -DBUILD_TESTING=OFF
 exec build/kalvoranz

@@ -7,7 +7,7 @@ set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
 
-scripts/build.sh build
+scripts/build.sh build -DBUILD_TESTING=ON
 (cd build && ctest --output-on-failure --timeout 300)
 
 scripts/build.sh build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVORANZ_SANITIZE=ON

@@ -1,0 +1,172 @@
+#!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# fresh-machine-check.sh [--quick]
+# Proves the README's two commands on a new Debian 12 machine: makes a minimal bookworm root
+# with mmdebstrap, puts a clean clone of the current commit into it and, inside it with
+# chroot, as a normal user who has sudo:
+#   1. runs scripts/run.sh and sees from outside, on a virtual display of this machine shared
+#      through /tmp/.X11-unix, that the window "Kalvoranz" appears and that c ends the
+#      program with status 0;
+#   2. runs scripts/run.sh again and requires it to print nothing and start the same way;
+#   3. (not with --quick) runs scripts/test.sh and requires it to pass.
+# Needs root for mmdebstrap, mount and chroot (uses sudo otherwise) and the network access
+# to Debian's mirrors that apt has. Every mount is undone and the root removed at the end.
+set -eu
+cd "$(dirname "$0")/.."
+repository="$(pwd)"
+
+quick=false
+case "${1:-}" in
+"") ;;
+--quick) quick=true ;;
+*) echo "usage: $0 [--quick]" >&2; exit 2 ;;
+esac
+
+if [ "$(id -u)" -ne 0 ]; then
+    exec sudo "$0" "$@"
+fi
+scripts/install-deps.sh fresh-check
+
+user=learner
+# A fresh machine's first build installs a few hundred MiB and compiles Qt code: be patient.
+first_start_limit=1800
+later_start_limit=120
+
+work="$(mktemp -d /var/tmp/kalvoranz-fresh.XXXXXX)"
+root="$work/root"
+display_pid=""
+started=$(date +%s)
+
+say() {
+    echo "[$(($(date +%s) - started)) s] $*"
+}
+
+fail() {
+    echo "FAILED: $*" >&2
+    exit 1
+}
+
+# Ends what still runs inside the root, undoes every mount below it, deepest first, and
+# removes the root only when nothing is mounted there any more.
+cleanup() {
+    status=$?
+    trap - EXIT INT TERM
+    [ -n "$display_pid" ] && kill "$display_pid" 2>/dev/null
+    for process in /proc/[0-9]*; do
+        [ "$(readlink "$process/root" 2>/dev/null)" = "$root" ] && kill -9 "${process#/proc/}" 2>/dev/null
+    done
+    for _ in 1 2 3; do
+        mounted="$(awk -v root="$root" 'index($2, root) == 1 { print $2 }' /proc/self/mounts | sort -r)"
+        [ -z "$mounted" ] && break
+        for point in $mounted; do
+            umount "$point" 2>/dev/null || umount --lazy "$point" 2>/dev/null || true
+        done
+        sleep 1
+    done
+    if [ -n "$mounted" ]; then
+        echo "still mounted, $work left in place:" $mounted >&2
+        status=1
+    else
+        rm -rf --one-file-system "$work"
+    fi
+    exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+say "making a minimal Debian 12 root in $root"
+mmdebstrap --quiet --variant=apt --include=git,ca-certificates,sudo bookworm "$root" \
+    "deb http://deb.debian.org/debian bookworm main" \
+    "deb http://deb.debian.org/debian bookworm-updates main" \
+    "deb http://deb.debian.org/debian-security bookworm-security main" </dev/null \
+    || fail "mmdebstrap could not make the root"
+
+# A normal user, who may use sudo without a password (no one is there to type it).
+chroot "$root" useradd --create-home --shell /bin/sh "$user"
+echo "$user ALL=(ALL) NOPASSWD: ALL" >"$root/etc/sudoers.d/$user"
+chmod 440 "$root/etc/sudoers.d/$user"
+home="/home/$user"
+git clone --quiet --no-local "$repository" "$root$home/kalvoranz"
+chroot "$root" chown -R "$user:$user" "$home/kalvoranz"
+say "cloned $(git -C "$repository" rev-parse --short HEAD) into $home/kalvoranz"
+
+mount -t proc proc "$root/proc"
+mount --rbind /sys "$root/sys"
+mount --make-rslave "$root/sys"
+mount --rbind /dev "$root/dev"
+mount --make-rslave "$root/dev"
+
+# A virtual display of this machine, shared with the root through its socket, and a lock
+# file for it in the root's /tmp, so that the tests inside do not pick the same number.
+mkdir -p /tmp/.X11-unix "$root/tmp/.X11-unix"
+mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
+display_file="$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+display_pid=$!
+for _ in $(seq 200); do
+    [ -s "$display_file" ] && break
+    kill -0 "$display_pid" 2>/dev/null || fail "Xvfb ended before it opened a display"
+    sleep 0.05
+done
+[ -s "$display_file" ] || fail "timed out waiting for Xvfb to open a display"
+DISPLAY=":$(head -n 1 "$display_file")"
+export DISPLAY
+printf '%10d\n' "$display_pid" >"$root/tmp/.X${DISPLAY#:}-lock"
+
+# Runs a command as the user inside the root, with the environment of a login there.
+as_user() {
+    chroot "$root" /usr/sbin/runuser -u "$user" -- env -i HOME="$home" USER="$user" \
+        LOGNAME="$user" SHELL=/bin/sh PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 \
+        DISPLAY="$DISPLAY" sh -c "cd $home/kalvoranz && $*"
+}
+
+# Starts scripts/run.sh, waits for its window, types c and requires exit status 0.
+# $1: the label of the run, $2: how long the window may take to appear, in seconds.
+run_and_close() {
+    log="$work/$1.log"
+    begin=$(date +%s)
+    as_user scripts/run.sh </dev/null >"$log" 2>&1 &
+    run_pid=$!
+    window=""
+    while [ -z "$window" ]; do
+        if ! kill -0 "$run_pid" 2>/dev/null; then
+            cat "$log" >&2
+            fail "$1: scripts/run.sh ended before the window appeared"
+        fi
+        [ $(($(date +%s) - begin)) -le "$2" ] || { cat "$log" >&2; fail "$1: timed out after $2 s waiting for the window Kalvoranz"; }
+        window="$(xdotool search --onlyvisible --name '^Kalvoranz$' 2>/dev/null | head -n 1)" || window=""
+        [ -n "$window" ] || sleep 0.5
+    done
+    say "$1: the window Kalvoranz appeared $(($(date +%s) - begin)) s after scripts/run.sh started"
+    # No window manager here: give the window the focus, then type c.
+    xdotool windowfocus --sync "$window" key c
+    for _ in $(seq 600); do
+        kill -0 "$run_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$run_pid" 2>/dev/null && fail "$1: timed out waiting for the program to end after c"
+    status=0
+    wait "$run_pid" || status=$?
+    [ "$status" -eq 0 ] || { cat "$log" >&2; fail "$1: c ended the program with status $status"; }
+    say "$1: c ended the program with status 0"
+}
+
+run_and_close "first run" "$first_start_limit"
+sed 's/^/    /' "$work/first run.log"
+run_and_close "second run" "$later_start_limit"
+if [ -s "$work/second run.log" ]; then
+    cat "$work/second run.log" >&2
+    fail "the second run of scripts/run.sh printed something"
+fi
+say "the second run of scripts/run.sh printed nothing"
+
+if ! $quick; then
+    say "running scripts/test.sh"
+    if ! as_user scripts/test.sh </dev/null >"$work/test.log" 2>&1; then
+        cat "$work/test.log" >&2
+        fail "scripts/test.sh failed"
+    fi
+    grep -E 'tests passed|Test #|Installing' "$work/test.log" | sed 's/^/    /'
+    say "scripts/test.sh passed"
+fi
+say "fresh-machine check passed"
