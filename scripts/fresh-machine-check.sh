@@ -81,11 +81,19 @@ mmdebstrap --quiet --variant=apt --include=git,ca-certificates,sudo bookworm "$r
     "deb http://deb.debian.org/debian-security bookworm-security main" </dev/null \
     || fail "mmdebstrap could not make the root"
 
-# A normal user, who may use sudo without a password (no one is there to type it).
+# What an installed Debian has and the bare root lacks: its host name in /etc/hosts.
+printf '127.0.1.1\t%s\n' "$(cat "$root/etc/hostname")" >>"$root/etc/hosts"
+# A normal user, who may use sudo without a password (no one is there to type it), with
+# the runtime folder that logging in gives.
 chroot "$root" useradd --create-home --shell /bin/sh "$user"
 echo "$user ALL=(ALL) NOPASSWD: ALL" >"$root/etc/sudoers.d/$user"
 chmod 440 "$root/etc/sudoers.d/$user"
 home="/home/$user"
+uid="$(chroot "$root" id -u "$user")"
+runtime="/run/user/$uid"
+mkdir -p "$root$runtime"
+chroot "$root" chown "$user:$user" "$runtime"
+chmod 700 "$root$runtime"
 git clone --quiet --no-local "$repository" "$root$home/kalvoranz"
 chroot "$root" chown -R "$user:$user" "$home/kalvoranz"
 say "cloned $(git -C "$repository" rev-parse --short HEAD) into $home/kalvoranz"
@@ -117,7 +125,7 @@ printf '%10d\n' "$display_pid" >"$root/tmp/.X${DISPLAY#:}-lock"
 as_user() {
     chroot "$root" /usr/sbin/runuser -u "$user" -- env -i HOME="$home" USER="$user" \
         LOGNAME="$user" SHELL=/bin/sh PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 \
-        DISPLAY="$DISPLAY" sh -c "cd $home/kalvoranz && $*"
+        XDG_RUNTIME_DIR="$runtime" DISPLAY="$DISPLAY" sh -c "cd $home/kalvoranz && $*"
 }
 
 # Starts scripts/run.sh, waits for its window, types c and requires exit status 0.
