@@ -19,12 +19,24 @@ for size in 32 64 128 256; do
 done
 grep -q "<svg" "$prefix/share/icons/hicolor/scalable/apps/kalvoranz.svg"
 
-# The installed program opens its window and ends with status 0 on the letter c.
+# The installed program opens its window and ends with status 0 on the letter c. Each wait
+# may take a minute (a sanitizer build on a busy machine) and fails loudly.
 xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" sh -c '
     "$1" & pid=$!
-    window=$(timeout 10 xdotool search --sync --onlyvisible --pid $pid --name "^Kalvoranz\$" | head -n 1)
-    [ -n "$window" ] || { echo "no window titled Kalvoranz" >&2; kill $pid; exit 1; }
+    window=""
+    for _ in $(seq 1200); do
+        kill -0 $pid 2>/dev/null || { echo "the installed program ended before its window appeared" >&2; exit 1; }
+        window=$(xdotool search --onlyvisible --pid $pid --name "^Kalvoranz\$" 2>/dev/null | head -n 1)
+        [ -n "$window" ] && break
+        sleep 0.05
+    done
+    [ -n "$window" ] || { echo "timed out waiting for the window Kalvoranz" >&2; kill $pid; exit 1; }
     xdotool windowfocus --sync "$window" key c
+    for _ in $(seq 1200); do
+        kill -0 $pid 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -0 $pid 2>/dev/null && { echo "timed out waiting for the program to end after c" >&2; kill $pid; exit 1; }
     wait $pid
 ' check "$prefix/bin/kalvoranz"
 

@@ -5,6 +5,7 @@
 #include "Colors.h"
 
 #include <QGuiApplication>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
@@ -14,18 +15,38 @@
 
 namespace {
 
-// Runs a command to its end, within a few seconds; its output, or a test failure.
-QString runTool(const QString &program, const QStringList &arguments)
+// How long any single wait may take. Waits end as soon as what they wait for is there, so
+// this only bounds a failure; a sanitizer build on a busy machine may need seconds.
+constexpr int Deadline = 60000; // ms
+
+struct ToolRun
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(10000)) {
-        process.kill();
-        process.waitForFinished();
-        qWarning("%s %s did not finish", qPrintable(program), qPrintable(arguments.join(u' ')));
-        return {};
+    bool succeeded = false;
+    QString output;
+    QString error;
+};
+
+// Runs an X tool to its end. A window that goes away while the tool looks at it (any window
+// of the display) is a race of the tool, not a fault of the program: the tool runs again.
+ToolRun runTool(const QStringList &command)
+{
+    ToolRun run;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        QProcess process;
+        process.start(command.first(), command.mid(1));
+        if (!process.waitForFinished(Deadline)) {
+            process.kill();
+            process.waitForFinished();
+            run.error = QStringLiteral("did not finish within %1 s").arg(Deadline / 1000);
+            return run;
+        }
+        run.output = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+        run.error = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+        run.succeeded = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+        if (!run.error.contains(u"BadWindow"))
+            break;
     }
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+    return run;
 }
 
 // The client-area position of a point of the window's layout.
@@ -36,6 +57,14 @@ struct Window
 
     QPoint at(int x, int y) const { return geometry.topLeft() + QPoint(x, y); }
 };
+
+// A helper that failed has recorded why; the test function ends there.
+#define REQUIRE(call)                                                                              \
+    do {                                                                                           \
+        call;                                                                                      \
+        if (QTest::currentTestFailed())                                                            \
+            return;                                                                                \
+    } while (false)
 
 } // namespace
 
@@ -55,10 +84,11 @@ private Q_SLOTS:
     void startsWithoutAnyArgument();
 
 private:
-    Window start(const QStringList &arguments = {}, bool withoutArgv = false);
+    void start(Window &window, const QStringList &arguments = {}, bool withoutArgv = false);
+    void tool(const QStringList &command, QString *output = nullptr) const;
     QImage screenshot(const Window &window) const;
     QColor lamp(const Window &window, int p) const;
-    void click(const QPoint &at) const;
+    void switchBit(const Window &window, int p, const QColor &lampAfter) const;
     void key(const Window &window, const QString &keys) const;
     void expectExitZero();
 
@@ -70,7 +100,7 @@ void TestDisplay::initTestCase()
 {
     if (QGuiApplication::platformName() != u"xcb")
         QSKIP("needs an X display (run through CTest, which starts a virtual one)");
-    if (runTool(QStringLiteral("xdotool"), { QStringLiteral("version") }).isEmpty())
+    if (!runTool({ QStringLiteral("xdotool"), QStringLiteral("version") }).succeeded)
         QSKIP("needs xdotool");
 }
 
@@ -82,7 +112,15 @@ void TestDisplay::cleanup()
     }
 }
 
-Window TestDisplay::start(const QStringList &arguments, bool withoutArgv)
+void TestDisplay::tool(const QStringList &command, QString *output) const
+{
+    const ToolRun run = runTool(command);
+    QVERIFY2(run.succeeded, qPrintable(command.join(u' ') + QStringLiteral(" failed: ") + run.error));
+    if (output)
+        *output = run.output;
+}
+
+void TestDisplay::start(Window &window, const QStringList &arguments, bool withoutArgv)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -94,30 +132,35 @@ Window TestDisplay::start(const QStringList &arguments, bool withoutArgv)
         vector << QStringLiteral(KALVORANZ_EXECUTABLE) << arguments;
     program.setArguments(vector);
     program.start();
-    if (!program.waitForStarted())
-        return {};
+    QVERIFY2(program.waitForStarted(Deadline), "the program starts");
 
-    Window window;
-    const QString pid = QString::number(program.processId());
-    for (int attempt = 0; attempt < 100 && window.id.isEmpty(); ++attempt) {
-        window.id = runTool(QStringLiteral("xdotool"),
-            { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                pid, QStringLiteral("--name"), QStringLiteral("^Kalvoranz$") })
-                        .section(u'\n', 0, 0);
+    const QStringList search { QStringLiteral("xdotool"), QStringLiteral("search"),
+        QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+        QString::number(program.processId()), QStringLiteral("--name"),
+        QStringLiteral("^Kalvoranz$") };
+    QDeadlineTimer deadline(Deadline);
+    while (window.id.isEmpty()) {
+        QVERIFY2(program.state() == QProcess::Running,
+            qPrintable(QStringLiteral("the program ended before its window appeared:\n")
+                + QString::fromLocal8Bit(program.readAllStandardError())));
+        QVERIFY2(!deadline.hasExpired(), "timed out waiting for the window Kalvoranz");
+        // Nothing found is an empty output; only a real failure has something to say.
+        const ToolRun run = runTool(search);
+        QVERIFY2(run.succeeded || run.error.isEmpty(), qPrintable(run.error));
+        window.id = run.output.section(u'\n', 0, 0);
         if (window.id.isEmpty())
             QTest::qWait(50);
     }
-    const QString shell = runTool(QStringLiteral("xdotool"),
-        { QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window.id });
+    QString shell;
+    tool({ QStringLiteral("xdotool"), QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
+             window.id },
+        &shell);
     QHash<QString, int> values;
     for (const QString &line : shell.split(u'\n'))
         values.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
     window.geometry = QRect(values[QStringLiteral("X")], values[QStringLiteral("Y")],
         values[QStringLiteral("WIDTH")], values[QStringLiteral("HEIGHT")]);
-    // Wait until the window has painted its lamps.
-    for (int attempt = 0; attempt < 100 && lamp(window, 0) != clSilver; ++attempt)
-        QTest::qWait(50);
-    return window;
+    QTRY_VERIFY2_WITH_TIMEOUT(lamp(window, 0) == clSilver, "the window is painted", Deadline);
 }
 
 QImage TestDisplay::screenshot(const Window &window) const
@@ -129,29 +172,37 @@ QImage TestDisplay::screenshot(const Window &window) const
         .convertToFormat(QImage::Format_RGB32);
 }
 
+// The colour of the lamp of column p; invalid where its white ring is not around it (the
+// window not yet painted, or not where it was looked for).
 QColor TestDisplay::lamp(const Window &window, int p) const
 {
     const QImage image = screenshot(window);
-    return image.isNull() ? QColor() : image.pixelColor(53 + 34 * p, 112);
+    const QPoint centre(53 + 34 * p, 112);
+    if (image.isNull() || image.pixelColor(centre - QPoint(0, 10)) != clWhite)
+        return {};
+    return image.pixelColor(centre);
 }
 
-void TestDisplay::click(const QPoint &at) const
+// Clicks the bit button of column p and waits until its lamp shows the new state.
+void TestDisplay::switchBit(const Window &window, int p, const QColor &lampAfter) const
 {
-    runTool(QStringLiteral("xdotool"),
-        { QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
-            QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1") });
+    const QPoint at = window.at(40 + 34 * p + 15, 45 + 12);
+    // No --sync: it waits for a motion that never comes when the pointer is already there.
+    REQUIRE(tool({ QStringLiteral("xdotool"), QStringLiteral("mousemove"), QString::number(at.x()),
+        QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1") }));
+    QTRY_COMPARE_WITH_TIMEOUT(lamp(window, p), lampAfter, Deadline);
 }
 
 void TestDisplay::key(const Window &window, const QString &keys) const
 {
-    runTool(QStringLiteral("xdotool"),
-        { QStringLiteral("windowfocus"), QStringLiteral("--sync"), window.id });
-    runTool(QStringLiteral("xdotool"), { QStringLiteral("key"), keys });
+    REQUIRE(tool({ QStringLiteral("xdotool"), QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+        window.id }));
+    tool({ QStringLiteral("xdotool"), QStringLiteral("key"), keys });
 }
 
 void TestDisplay::expectExitZero()
 {
-    QVERIFY2(program.waitForFinished(10000), "the program ends");
+    QVERIFY2(program.waitForFinished(Deadline), "the program ends");
     const QByteArray errors = program.readAllStandardError();
     QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
         qPrintable(QStringLiteral("exit status %1, code %2; the program wrote:\n%3")
@@ -162,8 +213,8 @@ void TestDisplay::expectExitZero()
 
 void TestDisplay::opensAtItsPlace()
 {
-    const Window window = start();
-    QVERIFY2(!window.id.isEmpty(), "a window titled Kalvoranz appears");
+    Window window;
+    REQUIRE(start(window));
     // No window manager here, so no frame: the classic frame is assumed around the client.
     QCOMPARE(window.geometry, QRect(281, 114, 546 - 8, 428 - 27));
     const QImage image = screenshot(window);
@@ -175,33 +226,33 @@ void TestDisplay::opensAtItsPlace()
 
 void TestDisplay::pointerSwitchesLampAndCClosesWithStatusZero()
 {
-    const Window window = start();
-    QVERIFY(!window.id.isEmpty());
-    click(window.at(40 + 34 * 2 + 15, 45 + 12)); // the button "5"
-    QTRY_COMPARE(lamp(window, 2), clRed);
+    Window window;
+    REQUIRE(start(window));
+    REQUIRE(switchBit(window, 2, clRed)); // the button "5"
     QCOMPARE(lamp(window, 1), clSilver);
-    key(window, QStringLiteral("c"));
+    REQUIRE(key(window, QStringLiteral("c")));
     expectExitZero();
 }
 
 void TestDisplay::escapeResets()
 {
-    const Window window = start();
-    QVERIFY(!window.id.isEmpty());
+    Window window;
+    REQUIRE(start(window));
     for (int p : { 0, 3, 7 })
-        click(window.at(40 + 34 * p + 15, 45 + 12));
-    QTRY_COMPARE(lamp(window, 7), clRed);
-    QCOMPARE(lamp(window, 0), clRed);
-    key(window, QStringLiteral("shift+Escape"));
-    QTest::qWait(200);
-    QCOMPARE(lamp(window, 3), clRed);
-    key(window, QStringLiteral("Escape"));
+        REQUIRE(switchBit(window, p, clRed));
+    // Input is handled in the order it comes: once the click after a key is drawn, the key
+    // has had whatever effect it will have.
+    REQUIRE(key(window, QStringLiteral("shift+Escape")));
+    REQUIRE(switchBit(window, 5, clRed));
+    for (int p : { 0, 3, 7 })
+        QCOMPARE(lamp(window, p), clRed);
+    REQUIRE(key(window, QStringLiteral("Escape")));
     for (int p = 0; p < 8; ++p)
-        QTRY_COMPARE(lamp(window, p), clSilver);
-    key(window, QStringLiteral("ctrl+c"));
-    QTest::qWait(200);
+        QTRY_COMPARE_WITH_TIMEOUT(lamp(window, p), clSilver, Deadline);
+    REQUIRE(key(window, QStringLiteral("ctrl+c")));
+    REQUIRE(switchBit(window, 5, clRed));
     QCOMPARE(program.state(), QProcess::Running);
-    key(window, QStringLiteral("alt+c"));
+    REQUIRE(key(window, QStringLiteral("alt+c")));
     expectExitZero();
 }
 
@@ -251,11 +302,11 @@ void TestDisplay::argumentsChangeNothing()
     QFETCH(QStringList, arguments);
     if (baseline.isNull())
         QSKIP("the plain start failed");
-    const Window window = start(arguments);
-    QVERIFY2(!window.id.isEmpty(), "the window appears");
+    Window window;
+    REQUIRE(start(window, arguments));
     QCOMPARE(window.geometry, QRect(281, 114, 538, 401));
     QCOMPARE(screenshot(window), baseline);
-    key(window, QStringLiteral("c"));
+    REQUIRE(key(window, QStringLiteral("c")));
     expectExitZero();
 }
 
@@ -263,10 +314,10 @@ void TestDisplay::startsWithoutAnyArgument()
 {
     if (baseline.isNull())
         QSKIP("the plain start failed");
-    const Window window = start({}, true);
-    QVERIFY2(!window.id.isEmpty(), "the window appears");
+    Window window;
+    REQUIRE(start(window, {}, true));
     QCOMPARE(screenshot(window), baseline);
-    key(window, QStringLiteral("c"));
+    REQUIRE(key(window, QStringLiteral("c")));
     expectExitZero();
 }
 

@@ -21,31 +21,50 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# wait_for WHAT PID COMMAND...: runs COMMAND until it succeeds, while process PID lives;
+# fails loudly, naming WHAT, if PID ends or a minute passes. A busy machine may need long.
+wait_for() {
+    what="$1" pid="$2"
+    shift 2
+    deadline=$(($(date +%s) + 60))
+    until "$@" >/dev/null 2>&1; do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            echo "session.sh: $what: the process that provides it ended" >&2
+            exit 1
+        fi
+        if [ "$(date +%s)" -gt "$deadline" ]; then
+            echo "session.sh: timed out waiting for $what" >&2
+            exit 1
+        fi
+        sleep 0.05
+    done
+}
+
 # Xvfb picks a free display and tells its number once it accepts connections.
 display_fd_file="$XDG_RUNTIME_DIR/display"
 Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$display_fd_file" 2>/dev/null &
 pids="$pids $!"
-for _ in $(seq 100); do
-    [ -s "$display_fd_file" ] && break
-    sleep 0.05
-done
+wait_for "the virtual display" $! test -s "$display_fd_file"
 DISPLAY=":$(head -n 1 "$display_fd_file")"
 export DISPLAY
 
 # The bus launcher needs DISPLAY; the registry and programs need the bus to be owned.
 /usr/libexec/at-spi-bus-launcher --launch-immediately --a11y=1 >/dev/null 2>&1 &
 pids="$pids $!"
-for _ in $(seq 100); do
+a11y_bus_owned() {
     gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-        --method org.freedesktop.DBus.NameHasOwner org.a11y.Bus 2>/dev/null | grep -q true && break
-    sleep 0.05
-done
+        --method org.freedesktop.DBus.NameHasOwner org.a11y.Bus | grep -q true
+}
+wait_for "the accessibility bus" $! a11y_bus_owned
 
+# The window manager is ready once it announces what it supports; the suite activates
+# windows through _NET_ACTIVE_WINDOW.
 openbox --sm-disable >/dev/null 2>&1 &
 pids="$pids $!"
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-    sleep 0.05
-done
+window_manager_ready() {
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" \
+        && xprop -root _NET_SUPPORTED | grep -q _NET_ACTIVE_WINDOW
+}
+wait_for "the window manager" $! window_manager_ready
 
 "$@"

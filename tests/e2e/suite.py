@@ -23,15 +23,30 @@ from gi.repository import Atspi, GLib  # noqa: E402
 
 SILVER = (192, 192, 192)
 RED = (255, 0, 0)
-DEADLINE = 10.0  # seconds any single wait may take
+WHITE = (255, 255, 255)
+# How long any single wait may take. Waits end as soon as what they wait for is there, so
+# this only bounds a failure; it is long because a sanitizer build on a busy machine can
+# take seconds for what takes milliseconds otherwise.
+DEADLINE = 60.0
+# How often an X tool is run again after it lost a race with a window that went away.
+X_RACE_RETRIES = 5
 
 
 class ScenarioFailed(Exception):
     pass
 
 
-def tool(*args, timeout=DEADLINE, may_find_nothing=False):
-    result = subprocess.run(args, capture_output=True, text=True, timeout=timeout)
+def tool(*args, may_find_nothing=False):
+    """Runs an X tool; its output, or a failure. A window that goes away while the tool looks
+    at it (any window of the session, not necessarily the program's) is a race of the tool,
+    not a fault of the program: the tool runs again."""
+    for _ in range(X_RACE_RETRIES):
+        try:
+            result = subprocess.run(args, capture_output=True, text=True, timeout=DEADLINE)
+        except subprocess.TimeoutExpired:
+            raise ScenarioFailed(f"{' '.join(args)} did not finish within {DEADLINE:.0f} s") from None
+        if "BadWindow" not in result.stderr:
+            break
     if result.returncode != 0 and not (may_find_nothing and not result.stderr.strip()):
         raise ScenarioFailed(f"{' '.join(args)} failed: {result.stderr.strip()}")
     return result.stdout.strip()
@@ -40,28 +55,44 @@ def tool(*args, timeout=DEADLINE, may_find_nothing=False):
 def wait_for(what, probe, timeout=DEADLINE):
     """Polls probe() until it returns something true; that value, or a failure."""
     end = time.monotonic() + timeout
-    last = None
-    while time.monotonic() < end:
-        last = probe()
-        if last:
-            return last
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise ScenarioFailed(f"timed out after {timeout:.0f} s waiting for {what}")
         time.sleep(0.05)
-    raise ScenarioFailed(f"timed out waiting for {what}")
+
+
+def wait_until_equal(what, probe, expected, timeout=DEADLINE):
+    """Polls probe() until it returns expected; a failure naming what it saw last."""
+    end = time.monotonic() + timeout
+    while True:
+        seen = probe()
+        if seen == expected:
+            return
+        if time.monotonic() > end:
+            raise ScenarioFailed(f"{what}: waited {timeout:.0f} s for {expected!r}, saw {seen!r}")
+        time.sleep(0.05)
 
 
 class Screenshot:
-    """The whole screen as 8-bit RGB, taken by ImageMagick's import."""
+    """A part of the screen, the whole of it unless an area (x, y, width, height) is given,
+    as 8-bit RGB, taken by ImageMagick's import. pixel() takes screen coordinates."""
 
-    def __init__(self):
-        geometry = tool("xdotool", "getdisplaygeometry").split()
-        self.width, self.height = int(geometry[0]), int(geometry[1])
-        self.rgb = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"],
+    def __init__(self, area=None):
+        if area is None:
+            width, height = (int(v) for v in tool("xdotool", "getdisplaygeometry").split())
+            area = (0, 0, width, height)
+        self.x, self.y, self.width, self.height = area
+        crop = f"{self.width}x{self.height}+{self.x}+{self.y}"
+        self.rgb = subprocess.run(["import", "-window", "root", "-crop", crop, "-depth", "8", "rgb:-"],
                                   capture_output=True, timeout=DEADLINE).stdout
         if len(self.rgb) != 3 * self.width * self.height:
-            raise ScenarioFailed(f"screenshot has {len(self.rgb)} bytes for {self.width} x {self.height}")
+            raise ScenarioFailed(f"screenshot has {len(self.rgb)} bytes for {crop}")
 
     def pixel(self, x, y):
-        offset = 3 * (y * self.width + x)
+        offset = 3 * ((y - self.y) * self.width + x - self.x)
         return tuple(self.rgb[offset:offset + 3])
 
     @staticmethod
@@ -75,28 +106,49 @@ class Trainer:
     def __init__(self, program):
         environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         environment.pop("QT_QPA_PLATFORM", None)
+        # A file, not a pipe: a sanitizer report may be longer than a pipe holds.
+        self.errors = tempfile.TemporaryFile()
         self.process = subprocess.Popen([program], env=environment,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        self.window = wait_for("the window", lambda: tool(
-            "xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid),
-            "--name", "^Kalvoranz$", may_find_nothing=True).split("\n")[0])
+                                        stdout=subprocess.DEVNULL, stderr=self.errors)
+        self.window = wait_for("the window Kalvoranz", self._find_window)
         self.app = wait_for("the program on the accessibility bus", self._find_app)
         # Always read fresh values, never the client's cache.
         self.app.set_cache_mask(Atspi.Cache.NONE)
-        wait_for("the window to be painted", lambda: self.lamp(0) == SILVER)
+        wait_until_equal("the lamp of bit 7 when the window is painted", lambda: self.lamps()[7], SILVER)
+        # The accessible objects stay for the whole run while some of their names change:
+        # found once, by the names they have at start, and read afresh every time after.
+        self.objects = {node.get_name(): node for node in self.nodes()}
+
+    def _expect_running(self):
+        if self.process.poll() is not None:
+            raise ScenarioFailed(f"the program ended with status {self.process.returncode}: {self.stderr()}")
+
+    def stderr(self):
+        self.errors.seek(0)
+        return self.errors.read().decode(errors="replace").strip()
+
+    def _find_window(self):
+        self._expect_running()
+        return tool("xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid),
+                    "--name", "^Kalvoranz$", may_find_nothing=True).split("\n")[0]
 
     def _find_app(self):
+        self._expect_running()
         desktop = Atspi.get_desktop(0)
         for i in range(desktop.get_child_count()):
-            app = desktop.get_child_at_index(i)
-            if app is not None and app.get_process_id() == self.process.pid:
-                return app
+            try:
+                app = desktop.get_child_at_index(i)
+                if app is not None and app.get_process_id() == self.process.pid:
+                    return app
+            except GLib.Error:
+                pass  # an application that left the bus while it was looked at
         return None
 
     def end(self):
         if self.process.poll() is None:
             self.process.kill()
         self.process.wait(timeout=DEADLINE)
+        self.errors.close()
 
     # Geometry of the window: client area and frame, from the window manager's view.
     def client(self):
@@ -120,10 +172,19 @@ class Trainer:
         return cx + x, cy + y
 
     def pixel(self, x, y):
-        return Screenshot().pixel(*self.screen_point(x, y))
+        client = self.client()
+        return Screenshot(client).pixel(client[0] + x, client[1] + y)
 
-    def lamp(self, p):
-        return self.pixel(53 + 34 * p, 112)
+    def lamps(self):
+        """The colour of each bit's lamp, by bit number, from one screenshot; None where its
+        white ring is not around it (the window not yet painted, or not where it was looked for)."""
+        client = self.client()
+        shot = Screenshot(client)
+        colours = {}
+        for bit in range(8):
+            x, y = client[0] + 53 + 34 * (7 - bit), client[1] + 112
+            colours[bit] = shot.pixel(x, y) if shot.pixel(x, y - 10) == WHITE else None
+        return colours
 
     # Input, as a person gives it.
     def click(self, x, y):
@@ -135,9 +196,10 @@ class Trainer:
         p = 7 - bit
         self.click(40 + 34 * p + 15, 45 + 12)
 
-    def key(self, *keys):
+    def key(self, key):
+        """Types one key into the window, made active first; the caller waits for its effect."""
         tool("xdotool", "windowactivate", "--sync", self.window)
-        tool("xdotool", "key", "--delay", "30", *keys)
+        tool("xdotool", "key", key)
 
     # What a screen reader sees.
     def nodes(self):
@@ -150,33 +212,32 @@ class Trainer:
             yield node
             pending.extend(node.get_child_at_index(i) for i in reversed(range(node.get_child_count())))
 
-    def accessible(self, name, role=None):
-        return next((node for node in self.nodes()
-                     if node.get_name() == name and (role is None or node.get_role_name() == role)), None)
-
-    def names_starting(self, prefix):
-        return [node.get_name() for node in self.nodes() if node.get_name().startswith(prefix)]
+    def named(self, name):
+        """The accessible object that had this name at start."""
+        if name not in self.objects:
+            raise ScenarioFailed(f"no accessible object named '{name}' at start")
+        return self.objects[name]
 
     def readout(self, caption):
         """The text a readout shows, from its accessible name "caption: text"."""
-        names = self.names_starting(caption + ": ")
-        if len(names) != 1:
-            raise ScenarioFailed(f"expected one readout named by '{caption}', found {names}")
-        return names[0][len(caption) + 2:]
+        nodes = [node for name, node in self.objects.items() if name.startswith(caption + ": ")]
+        if len(nodes) != 1:
+            raise ScenarioFailed(f"expected one readout named by '{caption}', found {len(nodes)}")
+        return nodes[0].get_name()[len(caption) + 2:]
 
     def focused(self):
-        return next((node.get_name() for node in self.nodes()
-                     if node.get_state_set().contains(Atspi.StateType.FOCUSED)), None)
+        """Which of the buttons has the focus, if any."""
+        return next((name for name in TAB_ORDER
+                     if self.named(name).get_state_set().contains(Atspi.StateType.FOCUSED)), None)
 
     def showing(self, name):
-        node = self.accessible(name)
-        return node is not None and node.get_state_set().contains(Atspi.StateType.SHOWING)
+        return self.named(name).get_state_set().contains(Atspi.StateType.SHOWING)
 
     def exit_code(self):
         try:
             return self.process.wait(timeout=DEADLINE)
         except subprocess.TimeoutExpired:
-            return None
+            raise ScenarioFailed(f"timed out after {DEADLINE:.0f} s waiting for the program to end") from None
 
 
 READOUTS = ["zuletzt geschaltenes Bit", "Aktuell geschaltener Bitwert", "Aktuell geschaltener Gesamtwert",
@@ -190,17 +251,30 @@ def expect(what, seen, expected):
 
 
 def expect_readouts(t, expected):
-    expect("readouts", {caption: t.readout(caption) for caption in READOUTS}, dict(zip(READOUTS, expected)))
+    wait_until_equal("readouts", lambda: {caption: t.readout(caption) for caption in READOUTS},
+                     dict(zip(READOUTS, expected)))
 
 
 def expect_lamps(t, on_bits):
-    for bit in range(8):
-        expected = RED if bit in on_bits else SILVER
-        wait_for(f"lamp of bit {bit} to be {expected}", lambda: t.lamp(7 - bit) == expected, timeout=3)
-        expect(f"Lampe Bit {bit}", t.accessible(f"Lampe Bit {bit}").get_description(),
-               "an" if bit in on_bits else "aus")
-        expect(f"place value of bit {bit} showing", t.showing(f"Stellenwert von Bit {bit}: {1 << bit}"),
-               bit in on_bits)
+    """Every lamp as on_bits says, on the screen and for a screen reader, place values too."""
+    def by_bit(value):
+        return {bit: value(bit) for bit in range(8)}
+    wait_until_equal("lamps", t.lamps, by_bit(lambda bit: RED if bit in on_bits else SILVER))
+    wait_until_equal("lamp descriptions", lambda: by_bit(lambda bit: t.named(f"Lampe Bit {bit}").get_description()),
+                     by_bit(lambda bit: "an" if bit in on_bits else "aus"))
+    wait_until_equal("place values showing",
+                     lambda: by_bit(lambda bit: t.showing(f"Stellenwert von Bit {bit}: {1 << bit}")),
+                     by_bit(lambda bit: bit in on_bits))
+
+
+def expect_focus(t, expected):
+    wait_until_equal("focus", t.focused, expected)
+
+
+def switch(t, bit, on):
+    """Clicks a bit button and waits until its lamp shows the new state."""
+    t.click_bit(bit)
+    wait_until_equal(f"lamp of bit {bit} after its click", lambda: t.lamps()[bit], RED if on else SILVER)
 
 
 # The scenarios. Each takes a fresh Trainer.
@@ -215,18 +289,18 @@ def window_size_and_place(t):
 def start_state(t):
     expect_readouts(t, ["0"] * 6)
     expect_lamps(t, set())
-    expect("focus", wait_for("a focused control", t.focused), "RESET")
-    expect("window name", t.accessible("Kalvoranz") is not None, True)
+    expect_focus(t, "RESET")
+    expect("window role", t.named("Kalvoranz").get_role_name(), "frame")
 
 
 def bit_by_pointer(bit):
     def scenario(t):
-        t.click_bit(bit)
+        switch(t, bit, True)
         expect_lamps(t, {bit})
         expect_readouts(t, [str(bit), str(1 << bit), str(1 << bit), f"{1 << bit:02X}",
                             str((1 << bit) % 16), str((1 << bit) // 16)])
-        expect("focus", t.focused(), f"Bit {bit}")
-        t.click_bit(bit)
+        expect_focus(t, f"Bit {bit}")
+        switch(t, bit, False)
         expect_lamps(t, set())
         expect_readouts(t, [str(bit), "0", "0", "00", "0", "0"])
     return scenario
@@ -234,8 +308,10 @@ def bit_by_pointer(bit):
 
 def keys_on_focused_bit(key):
     def scenario(t):
-        t.key("Tab", "Tab", "Tab")  # from RESET to Schließen, Bit 7, Bit 6
-        expect("focus", t.focused(), "Bit 6")
+        expect_focus(t, "RESET")
+        for expected in ("Schließen", "Bit 7", "Bit 6"):
+            t.key("Tab")
+            expect_focus(t, expected)
         t.key(key)
         expect_lamps(t, {6})
         t.key(key)
@@ -244,19 +320,21 @@ def keys_on_focused_bit(key):
 
 
 def tab_order(t):
+    expect_focus(t, "RESET")
     for expected in TAB_ORDER[1:] + TAB_ORDER[:1]:
         t.key("Tab")
-        expect("focus after Tab", wait_for("a focused control", t.focused), expected)
+        expect_focus(t, expected)
     for expected in reversed(TAB_ORDER):
         t.key("shift+Tab")
-        expect("focus after Shift+Tab", wait_for("a focused control", t.focused), expected)
+        expect_focus(t, expected)
 
 
 def clicks_then(bits, readouts):
     def scenario(t):
+        on = set()
         for bit in bits:
-            t.click_bit(bit)
-        on = {bit for bit in range(8) if bits.count(bit) % 2}
+            on ^= {bit}
+            switch(t, bit, bit in on)
         expect_lamps(t, on)
         expect_readouts(t, readouts)
     return scenario
@@ -265,7 +343,7 @@ def clicks_then(bits, readouts):
 def reset_by(action):
     def scenario(t):
         for bit in (7, 4, 0):
-            t.click_bit(bit)
+            switch(t, bit, True)
         expect_lamps(t, {7, 4, 0})
         if action == "click":
             t.click(288 + 24 + 88, 280 + 24 + 12)
@@ -278,10 +356,13 @@ def reset_by(action):
 
 def ignored_key(key):
     def scenario(t):
-        t.click_bit(3)
-        expect_lamps(t, {3})
+        switch(t, 3, True)
+        expect_focus(t, "Bit 3")
         t.key(key)
-        time.sleep(0.3)
+        # Keys are handled in the order they come: once the Tab typed after it has moved the
+        # focus, the key has had whatever effect it will have.
+        t.key("Tab")
+        expect_focus(t, "Bit 2")
         expect("still running", t.process.poll(), None)
         expect_lamps(t, {3})
         expect_readouts(t, ["3", "8", "8", "08", "8", "0"])
@@ -292,13 +373,14 @@ def ends_by(key):
     def scenario(t):
         t.key(key)
         expect("exit status", t.exit_code(), 0)
+        expect("what the program wrote", t.stderr(), "")
     return scenario
 
 
 def resize_scrolls(t):
     def visible_in_client(name):
         x, y, width, height = t.client()
-        box = t.accessible(name).get_extents(Atspi.CoordType.SCREEN)
+        box = t.named(name).get_extents(Atspi.CoordType.SCREEN)
         return x <= box.x and box.x + box.width <= x + width and y <= box.y and box.y + box.height <= y + height
 
     def showing_scroll_bars():
@@ -314,11 +396,12 @@ def resize_scrolls(t):
         bar.set_current_value(bar.get_maximum_value())
     wait_for("the readout to scroll into view", lambda: visible_in_client(readout))
     # It is painted where it now is: its digit in maroon.
-    box = t.accessible(readout).get_extents(Atspi.CoordType.SCREEN)
-    shot = Screenshot()
-    maroon = [shot.pixel(x, y) for x in range(box.x, box.x + box.width) for y in range(box.y, box.y + box.height)
-              if shot.pixel(x, y)[0] > 100 and shot.pixel(x, y)[1] < 60]
-    expect("maroon pixels of the scrolled readout", len(maroon) > 10, True)
+    def maroon_pixels():
+        box = t.named(readout).get_extents(Atspi.CoordType.SCREEN)
+        shot = Screenshot()
+        return sum(1 for x in range(box.x, box.x + box.width) for y in range(box.y, box.y + box.height)
+                   if shot.pixel(x, y)[0] > 100 and shot.pixel(x, y)[1] < 60)
+    wait_for("maroon pixels of the scrolled readout", lambda: maroon_pixels() > 10)
 
     tool("xdotool", "windowsize", t.window, "800", "600")
     wait_for("the larger window", lambda: t.client()[2:] == (800, 600))
@@ -349,8 +432,9 @@ def changes_are_heard(t):
             context.iteration(False)
             time.sleep(0.01)
     try:
-        # The program learns of a new listener through the registry; give it a moment.
-        pump(0.5)
+        # The registry tells the program of the new listener before it answers the
+        # registration, so a call to the program made after that reaches it later.
+        t.app.get_child_count()
         t.click_bit(5)
         pump(DEADLINE, lambda: expected <= set(heard))
     finally:
