@@ -23,12 +23,14 @@ class TestForm : public TForm
     Q_PROPERTY(TButton *First MEMBER First)
     Q_PROPERTY(TButton *Second MEMBER Second)
     Q_PROPERTY(TPanel *Surface MEMBER Surface)
+    Q_PROPERTY(TStaticText *Caption2 MEMBER Caption2)
 
 public:
     TLabel *Caption1 = nullptr;
     TButton *First = nullptr;
     TButton *Second = nullptr;
     TPanel *Surface = nullptr;
+    TStaticText *Caption2 = nullptr;
 
     QList<QObject *> clickSenders;
     bool createdBeforeShown = false;
@@ -97,13 +99,16 @@ void TestControls::labelSizesToItsText()
         QRect(30, 40, metrics.horizontalAdvance(QStringLiteral("128")), metrics.height()));
     QCOMPARE(label->size(), QSize(18, 13)); // the window font's classic cell
 
+    // A scalable face: the bitmap face would render 30 px as its 13-px cell.
     QFont larger = label->font();
+    larger.setFamily(QStringLiteral("Times New Roman"));
     larger.setPixelSize(30);
     label->setFont(larger);
     QCOMPARE(label->pos(), QPoint(30, 40));
     QCOMPARE(label->size(),
         QSize(QFontMetrics(larger).horizontalAdvance(QStringLiteral("128")),
             QFontMetrics(larger).height()));
+    QVERIFY2(label->height() > 30, "the label grew with its font");
 }
 
 void TestControls::rightAlignedLabelKeepsItsRightEdge()
@@ -185,7 +190,9 @@ std::unique_ptr<TestForm> TestControls::loadTestForm()
         "controls": [
             {"name": "Surface", "kind": "TPanel", "parent": "Test", "left": 0, "top": 0, "width": 200, "height": 100, "tabOrder": 0},
             {"name": "Caption1", "kind": "TLabel", "parent": "Surface", "left": 5, "top": 6, "caption": "Hallo",
-             "font": {"name": "Courier New", "height": 19, "style": ["bold"], "color": "clMaroon"}},
+             "font": {"name": "Courier New", "height": 19, "style": ["bold"], "color": "clMaroon"}, "alignment": "taCenter"},
+            {"name": "Caption2", "kind": "TStaticText", "parent": "Surface", "left": 5, "top": 70, "caption": "Welt",
+             "alignment": "taRightJustify"},
             {"name": "First", "kind": "TButton", "parent": "Surface", "left": 10, "top": 40, "caption": "&Eins",
              "tabOrder": 2, "onClick": "FirstClick"},
             {"name": "Second", "kind": "TButton", "parent": "Surface", "left": 90, "top": 40, "caption": "Zwei",
@@ -210,6 +217,8 @@ void TestControls::loaderBindsFieldsHandlersAndTabOrder()
     QVERIFY(form->Caption1 && form->First && form->Second && form->Surface);
     QCOMPARE(form->Caption1->caption(), QStringLiteral("Hallo"));
     QCOMPARE(form->Caption1->palette().color(QPalette::WindowText), clMaroon);
+    QCOMPARE(form->Caption1->alignment(), Qt::AlignHCenter);
+    QCOMPARE(form->Caption2->alignment(), Qt::AlignRight);
     QCOMPARE(form->First->parentWidget(), form->Surface);
     QCOMPARE(form->First->size(), QSize(TButton::DefaultWidth, TButton::DefaultHeight));
     QCOMPARE(form->First->acceleratorKey(), int(Qt::Key_E));

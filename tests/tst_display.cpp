@@ -4,8 +4,8 @@
 // screen for what it shows. Run under a virtual display (see CMakeLists.txt).
 #include "Colors.h"
 
-#include <QGuiApplication>
 #include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
@@ -115,7 +115,8 @@ void TestDisplay::cleanup()
 void TestDisplay::tool(const QStringList &command, QString *output) const
 {
     const ToolRun run = runTool(command);
-    QVERIFY2(run.succeeded, qPrintable(command.join(u' ') + QStringLiteral(" failed: ") + run.error));
+    QVERIFY2(
+        run.succeeded, qPrintable(command.join(u' ') + QStringLiteral(" failed: ") + run.error));
     if (output)
         *output = run.output;
 }
@@ -152,8 +153,8 @@ void TestDisplay::start(Window &window, const QStringList &arguments, bool witho
             QTest::qWait(50);
     }
     QString shell;
-    tool({ QStringLiteral("xdotool"), QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
-             window.id },
+    tool({ QStringLiteral("xdotool"), QStringLiteral("getwindowgeometry"),
+             QStringLiteral("--shell"), window.id },
         &shell);
     QHash<QString, int> values;
     for (const QString &line : shell.split(u'\n'))
@@ -195,8 +196,8 @@ void TestDisplay::switchBit(const Window &window, int p, const QColor &lampAfter
 
 void TestDisplay::key(const Window &window, const QString &keys) const
 {
-    REQUIRE(tool({ QStringLiteral("xdotool"), QStringLiteral("windowfocus"), QStringLiteral("--sync"),
-        window.id }));
+    REQUIRE(tool({ QStringLiteral("xdotool"), QStringLiteral("windowfocus"),
+        QStringLiteral("--sync"), window.id }));
     tool({ QStringLiteral("xdotool"), QStringLiteral("key"), keys });
 }
 

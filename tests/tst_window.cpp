@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 
@@ -26,6 +27,12 @@ private Q_SLOTS:
     void designTimeControls_data();
     void designTimeControls();
     void commandButtons();
+    void commandButtonContentIsCentred_data();
+    void commandButtonContentIsCentred();
+    void panelHasARaisedBevel();
+    void windowIconShowsItsDigits();
+    void placeValuesAndBitCaptionsInTheWindowFont();
+    void widestReadoutsClearTheirNeighbours();
     void bitColumns_data();
     void bitColumns();
     void drawingOrder();
@@ -46,6 +53,7 @@ private Q_SLOTS:
     void closeKeys_data();
     void closeKeys();
     void closeBoxAndCloseButton();
+    void closeButtonEndsTheEventLoop();
 
     void paintedStartState();
     void paintedLampAndPlaceValue();
@@ -556,6 +564,172 @@ void TestWindow::closeBoxAndCloseButton()
     form = fixture.open();
     QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
     QVERIFY(!form->isVisible());
+}
+
+void TestWindow::commandButtonContentIsCentred_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("RESET") << QStringLiteral("BitBtn2");
+    QTest::newRow("Schließen") << QStringLiteral("BitBtn3");
+}
+
+// Glyph and caption together stand in the middle of the button.
+void TestWindow::commandButtonContentIsCentred()
+{
+    QFETCH(QString, name);
+    auto *button = form->findChild<TBitBtn *>(name);
+    QVERIFY(button);
+    BitButtons[0]->setFocus(); // no focus rectangle around the content
+    const QImage image = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // Inside the 3-D border: whatever is not the face is glyph or caption.
+    int left = image.width();
+    int right = -1;
+    for (int y = 4; y < image.height() - 4; ++y) {
+        for (int x = 4; x < image.width() - 4; ++x) {
+            if (image.pixelColor(x, y) != clBtnFace) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    QVERIFY2(right > left + 30, "glyph and caption are drawn");
+    const int spaceLeft = left;
+    const int spaceRight = image.width() - 1 - right;
+    QVERIFY2(std::abs(spaceLeft - spaceRight) <= 2,
+        qPrintable(QStringLiteral("%1 px free on the left, %2 on the right")
+                       .arg(spaceLeft)
+                       .arg(spaceRight)));
+}
+
+// The panel's edges: light along the top and left, dark along the bottom and right, one
+// pixel wide, the face inside.
+void TestWindow::panelHasARaisedBevel()
+{
+    const QImage image = WindowFixture::paintedClient(*form);
+    const QRect panel = form->Panel1->geometry();
+    QCOMPARE(panel, QRect(0, 0, 521, 385));
+    for (int x = panel.left(); x < panel.right(); ++x) {
+        QCOMPARE(image.pixelColor(x, panel.top()), clBtnHighlight);
+        QCOMPARE(image.pixelColor(x, panel.bottom()), clBtnShadow);
+    }
+    for (int y = panel.top(); y < panel.bottom(); ++y) {
+        QCOMPARE(image.pixelColor(panel.left(), y), clBtnHighlight);
+        QCOMPARE(image.pixelColor(panel.right(), y), clBtnShadow);
+    }
+    for (const QPoint &inside : { QPoint(1, 1), QPoint(519, 1), QPoint(1, 383), QPoint(519, 383) })
+        QCOMPARE(image.pixelColor(inside), clBtnFace);
+}
+
+// The window icon reads "110" above "011": a "0" is a ring, so its middle row crosses two
+// strokes, a "1" one.
+void TestWindow::windowIconShowsItsDigits()
+{
+    const QImage icon
+        = form->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_RGB32);
+    const auto dark = [&icon](int x, int y) { return qGray(icon.pixel(x, y)) < 128; };
+    // Runs of consecutive indices in [from, to) for which test is true.
+    const auto runs = [](int from, int to, const auto &test) {
+        QList<std::pair<int, int>> found;
+        for (int i = from; i < to; ++i) {
+            if (!test(i))
+                continue;
+            if (!found.isEmpty() && found.last().second == i - 1)
+                found.last().second = i;
+            else
+                found.append({ i, i });
+        }
+        return found;
+    };
+    // Left of column 1 and below row 30 lie the edge lines.
+    const auto rows = runs(0, 31, [&](int y) {
+        for (int x = 1; x < 32; ++x)
+            if (dark(x, y))
+                return true;
+        return false;
+    });
+    QStringList lines;
+    for (const auto &[top, bottom] : rows) {
+        QString line;
+        const int middle = (top + bottom) / 2;
+        const auto glyphs = runs(1, 32, [&](int x) {
+            for (int y = top; y <= bottom; ++y)
+                if (dark(x, y))
+                    return true;
+            return false;
+        });
+        for (const auto &[glyphLeft, glyphRight] : glyphs) {
+            const auto strokes
+                = runs(glyphLeft, glyphRight + 1, [&](int x) { return dark(x, middle); });
+            line += strokes.size() == 2 ? u'0' : strokes.size() == 1 ? u'1' : u'?';
+        }
+        lines << line;
+    }
+    QCOMPARE(lines, (QStringList { QStringLiteral("110"), QStringLiteral("011") }));
+}
+
+void TestWindow::placeValuesAndBitCaptionsInTheWindowFont()
+{
+    for (int p = 0; p < BitCount; ++p) {
+        for (QWidget *control :
+            { static_cast<QWidget *>(WeightLabels[p]), static_cast<QWidget *>(BitButtons[p]) }) {
+            QCOMPARE(QFontInfo(control->font()).family(), QStringLiteral("MS Sans Serif"));
+            QCOMPARE(control->font().pixelSize(), 11);
+            QVERIFY(!control->font().bold() && !control->font().italic());
+        }
+    }
+    // Every place value shown is drawn in the window's text colour on the face.
+    for (int p = 0; p < BitCount; ++p)
+        QTest::mouseClick(BitButtons[p], Qt::LeftButton);
+    const QImage image = WindowFixture::paintedClient(*form);
+    for (int p = 0; p < BitCount; ++p) {
+        const QRect area = WeightLabels[p]->geometry();
+        int ink = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor color = image.pixelColor(x, y);
+                if (color == clBtnFace)
+                    continue;
+                QCOMPARE(color, clWindowText);
+                ++ink;
+            }
+        }
+        QVERIFY2(ink > 5, "the place value is drawn");
+    }
+}
+
+// At the widest texts that occur, every readout still ends before its right-hand neighbour.
+void TestWindow::widestReadoutsClearTheirNeighbours()
+{
+    for (int bit = 0; bit < 8; ++bit) // bit 7 last: its value 128 is shown
+        WindowFixture::clickBit(bit);
+    const QList<std::tuple<TLabel *, QString, QWidget *>> readouts {
+        { form->lblOutput, QStringLiteral("7"), form->GroupBox1 },
+        { form->Label3, QStringLiteral("128"), form->GroupBox1 },
+        { form->Label4, QStringLiteral("255"), form->GroupBox1 },
+        { form->HexLabel, QStringLiteral("FF"), form->StaticText4 },
+        { form->HexLabel0, QStringLiteral("15"), form->StaticText5 },
+        { form->HexLabel1, QStringLiteral("15"), form->StaticText12 },
+    };
+    for (const auto &[readout, text, neighbour] : readouts) {
+        QCOMPARE(readout->caption(), text);
+        QCOMPARE(readout->parentWidget(), neighbour->parentWidget());
+        QVERIFY2(readout->geometry().right() < neighbour->geometry().left(),
+            qPrintable(QStringLiteral("%1 ends at x = %2, %3 begins at x = %4")
+                           .arg(readout->objectName())
+                           .arg(readout->geometry().right())
+                           .arg(neighbour->objectName())
+                           .arg(neighbour->geometry().left())));
+    }
+}
+
+// The close button ends the program: the event loop returns, with exit code 0.
+void TestWindow::closeButtonEndsTheEventLoop()
+{
+    QTimer::singleShot(
+        0, form->BitBtn3, [this] { QTest::mouseClick(form->BitBtn3, Qt::LeftButton); });
+    // Should the loop not end by itself, it is ended with another code.
+    QTimer::singleShot(10000, form.get(), [] { QCoreApplication::exit(99); });
+    QCOMPARE(QCoreApplication::exec(), 0);
 }
 
 void TestWindow::paintedStartState()
