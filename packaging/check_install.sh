@@ -26,7 +26,7 @@ xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" sh -c '
     window=""
     for _ in $(seq 1200); do
         kill -0 $pid 2>/dev/null || { echo "the installed program ended before its window appeared" >&2; exit 1; }
-        window=$(xdotool search --onlyvisible --pid $pid --name "^Kalvoranz\$" 2>/dev/null | head -n 1)
+        window=$(xdotool search --all --onlyvisible --pid $pid --name "^Kalvoranz\$" 2>/dev/null | head -n 1)
         [ -n "$window" ] && break
         sleep 0.05
     done

@@ -18,7 +18,7 @@ exec xvfb-run --auto-servernum --server-args="-screen 0 2048x1536x24" sh -c '
     set -eu
     build/kalvoranz & pid=$!
     trap "kill $pid 2>/dev/null || true" EXIT
-    window=$(xdotool search --sync --onlyvisible --pid $pid --name "^Kalvoranz\$" | head -n 1)
+    window=$(xdotool search --sync --all --onlyvisible --pid $pid --name "^Kalvoranz\$" | head -n 1)
     eval "$(xdotool getwindowgeometry --shell "$window")"
     for p in 0 2 4 6; do
         xdotool mousemove --sync $((X + (55 + 34 * p) * SCALE)) $((Y + 57 * SCALE)) click 1

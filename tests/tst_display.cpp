@@ -5,6 +5,7 @@
 #include "Colors.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -58,6 +59,13 @@ struct Window
     QPoint at(int x, int y) const { return geometry.topLeft() + QPoint(x, y); }
 };
 
+// With KALVORANZ_RENEW_REFERENCES=1 the reference pictures are written anew from what the
+// program shows; the test then fails all the same, so that a renewal never passes unnoticed.
+bool renewingReferences()
+{
+    return qEnvironmentVariable("KALVORANZ_RENEW_REFERENCES") == u"1";
+}
+
 // A helper that failed has recorded why; the test function ends there.
 #define REQUIRE(call)                                                                              \
     do {                                                                                           \
@@ -82,6 +90,7 @@ private Q_SLOTS:
     void argumentsChangeNothing_data();
     void argumentsChangeNothing();
     void startsWithoutAnyArgument();
+    void looksLikeItsReferencePictures();
 
 private:
     void start(Window &window, const QStringList &arguments = {}, bool withoutArgv = false);
@@ -91,6 +100,7 @@ private:
     void switchBit(const Window &window, int p, const QColor &lampAfter) const;
     void key(const Window &window, const QString &keys) const;
     void expectExitZero();
+    void compareWithReference(const QImage &image, const QString &name) const;
 
     QProcess program;
     QImage baseline;
@@ -135,8 +145,10 @@ void TestDisplay::start(Window &window, const QStringList &arguments, bool witho
     program.start();
     QVERIFY2(program.waitForStarted(Deadline), "the program starts");
 
+    // --all: by default a window that meets any one condition is found, so the window of
+    // the previous run, still going away, would do.
     const QStringList search { QStringLiteral("xdotool"), QStringLiteral("search"),
-        QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+        QStringLiteral("--all"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
         QString::number(program.processId()), QStringLiteral("--name"),
         QStringLiteral("^Kalvoranz$") };
     QDeadlineTimer deadline(Deadline);
@@ -320,6 +332,62 @@ void TestDisplay::startsWithoutAnyArgument()
     QCOMPARE(screenshot(window), baseline);
     REQUIRE(key(window, QStringLiteral("c")));
     expectExitZero();
+}
+
+// The whole client area, pixel for pixel as the references in tests/references show it: at
+// start, and after the bits 7, 5, 3 and 1 were switched on and 5 off again by the pointer.
+void TestDisplay::looksLikeItsReferencePictures()
+{
+    Window window;
+    REQUIRE(start(window));
+    REQUIRE(compareWithReference(screenshot(window), QStringLiteral("start")));
+    for (int p : { 0, 2, 4, 6 })
+        REQUIRE(switchBit(window, p, clRed));
+    REQUIRE(switchBit(window, 2, clSilver));
+    REQUIRE(compareWithReference(screenshot(window), QStringLiteral("after-clicks")));
+    QVERIFY2(!renewingReferences(),
+        "renewed the reference pictures in " REFERENCE_PICTURES
+        ": look at them before you commit them");
+}
+
+// Compares with the reference picture NAME.png. On a difference, the picture seen and one
+// that marks the differing pixels in red are written to reference-failures/ in the working
+// folder. While renewing, the picture seen replaces the reference instead.
+void TestDisplay::compareWithReference(const QImage &image, const QString &name) const
+{
+    const QString reference = QStringLiteral(REFERENCE_PICTURES "/%1.png").arg(name);
+    if (renewingReferences()) {
+        QVERIFY(image.save(reference));
+        return;
+    }
+    const QImage expected = QImage(reference).convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(
+        !expected.isNull(), qPrintable(QStringLiteral("no reference picture %1").arg(reference)));
+    if (image == expected)
+        return;
+    QImage difference(expected.size(), QImage::Format_RGB32);
+    difference.fill(Qt::white);
+    int differing = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            if (!image.rect().contains(x, y) || image.pixel(x, y) != expected.pixel(x, y)) {
+                difference.setPixel(x, y, qRgb(255, 0, 0));
+                ++differing;
+            }
+        }
+    }
+    const QDir failures(QDir::current().absoluteFilePath(QStringLiteral("reference-failures")));
+    failures.mkpath(QStringLiteral("."));
+    image.save(failures.absoluteFilePath(name + QStringLiteral("-seen.png")));
+    difference.save(failures.absoluteFilePath(name + QStringLiteral("-difference.png")));
+    QFAIL(qPrintable(QStringLiteral("%1: %2 × %3 seen, %4 × %5 expected, %6 pixels differ; see %7")
+                         .arg(name)
+                         .arg(image.width())
+                         .arg(image.height())
+                         .arg(expected.width())
+                         .arg(expected.height())
+                         .arg(differing)
+                         .arg(failures.path())));
 }
 
 QTEST_MAIN(TestDisplay)

@@ -11,6 +11,7 @@ Run inside session.sh:  session.sh suite.py PROGRAM [SCREENSHOT-DIR]
 Needs Debian's python3-pyatspi, so it runs with the system Python.
 """
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -108,6 +109,7 @@ class Trainer:
         environment.pop("QT_QPA_PLATFORM", None)
         # A file, not a pipe: a sanitizer report may be longer than a pipe holds.
         self.errors = tempfile.TemporaryFile()
+        self.program = program
         self.process = subprocess.Popen([program], env=environment,
                                         stdout=subprocess.DEVNULL, stderr=self.errors)
         self.window = wait_for("the window Kalvoranz", self._find_window)
@@ -129,7 +131,9 @@ class Trainer:
 
     def _find_window(self):
         self._expect_running()
-        return tool("xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid),
+        # --all: by default a window that meets any one condition is found, so the window of
+        # a program that is still going away would do.
+        return tool("xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid),
                     "--name", "^Kalvoranz$", may_find_nothing=True).split("\n")[0]
 
     def _find_app(self):
@@ -166,6 +170,11 @@ class Trainer:
             "xprop", "-id", self.window, "_NET_FRAME_EXTENTS"))
         left, right, top, bottom = (int(v) for v in line.split("=")[1].split(","))
         return left, right, top, bottom
+
+    def property(self, name):
+        """A property of the window as xprop prints it after "=", or None where it is not set."""
+        line = tool("xprop", "-id", self.window, name)
+        return line.split("=", 1)[1].strip() if "=" in line else None
 
     def screen_point(self, x, y):
         cx, cy, _, _ = self.client()
@@ -369,6 +378,39 @@ def ignored_key(key):
     return scenario
 
 
+def window_frame(t):
+    """The frame a desktop window has: a sizeable border, the system menu, the minimise and
+    maximise boxes and the close box, as the window manager takes them."""
+    # Motif hints, where given, may only keep decorations and functions; 1 means all.
+    hints = t.property("_MOTIF_WM_HINTS")
+    if hints is not None:
+        flags, functions, decorations = (int(v, 16) for v in hints.split(",")[:3])
+        if flags & 1 and not functions & 1:
+            expect("functions in the Motif hints", functions & 0x3e, 0x3e)  # resize .. close
+        if flags & 2 and not decorations & 1:
+            expect("decorations in the Motif hints", decorations & 0x7e, 0x7e)  # border .. maximise
+    actions = wait_for("the actions the window manager allows", lambda: t.property("_NET_WM_ALLOWED_ACTIONS"))
+    for action in ("MOVE", "RESIZE", "MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT", "CLOSE"):
+        expect(f"_NET_WM_ACTION_{action} allowed", f"_NET_WM_ACTION_{action}" in actions, True)
+    left, right, top, bottom = t.frame_extents()
+    expect("a border on every side and a title bar", min(left, right, bottom) > 0 and top > bottom, True)
+
+
+def taskbar_name(t):
+    """The name a task bar groups the window under: the program file's name without its folder,
+    cut at the first full stop, its first character kept and the rest in lower case."""
+    expect("window class of the program as built", t.property("WM_CLASS"), '"kalvoranz", "kalvoranz"')
+    with tempfile.TemporaryDirectory() as folder:
+        renamed = os.path.join(folder, "KALVORANZ.Trainer")
+        shutil.copy(t.program, renamed)
+        other = Trainer(renamed)
+        try:
+            expect("class of the program as KALVORANZ.Trainer",
+                   other.property("WM_CLASS").split(", ")[1], '"Kalvoranz"')
+        finally:
+            other.end()
+
+
 def ends_by(key):
     def scenario(t):
         t.key(key)
@@ -445,6 +487,8 @@ def changes_are_heard(t):
 
 SCENARIOS = [
     ("outer size and position", window_size_and_place),
+    ("a sizeable frame with menu, minimise and maximise", window_frame),
+    ("the task-bar name", taskbar_name),
     ("start state", start_state),
     *[(f"bit {bit} on and off by pointer", bit_by_pointer(bit)) for bit in range(7, -1, -1)],
     ("Enter on a focused bit button", keys_on_focused_bit("Return")),
