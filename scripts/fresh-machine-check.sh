@@ -46,6 +46,11 @@ fail() {
     exit 1
 }
 
+# The mount points at or below the root, deepest first.
+mounts_below_root() {
+    awk -v root="$root" 'index($2, root) == 1 { print $2 }' /proc/self/mounts | sort -r
+}
+
 # Ends what still runs inside the root, undoes every mount below it, deepest first, and
 # removes the root only when nothing is mounted there any more.
 cleanup() {
@@ -56,13 +61,13 @@ cleanup() {
         [ "$(readlink "$process/root" 2>/dev/null)" = "$root" ] && kill -9 "${process#/proc/}" 2>/dev/null
     done
     for _ in 1 2 3; do
-        mounted="$(awk -v root="$root" 'index($2, root) == 1 { print $2 }' /proc/self/mounts | sort -r)"
-        [ -z "$mounted" ] && break
-        for point in $mounted; do
+        for point in $(mounts_below_root); do
             umount "$point" 2>/dev/null || umount --lazy "$point" 2>/dev/null || true
         done
+        [ -z "$(mounts_below_root)" ] && break
         sleep 1
     done
+    mounted="$(mounts_below_root)"
     if [ -n "$mounted" ]; then
         echo "still mounted, $work left in place:" $mounted >&2
         status=1
