@@ -8,7 +8,7 @@
 #   install-deps.sh fresh-check   what scripts/fresh-machine-check.sh needs on this machine
 set -eu
 
-build_packages="cmake g++ make qt6-base-dev qt6-qpa-plugins libfontconfig-dev fonts-wine fonts-liberation"
+build_packages="cmake g++ make qt6-base-dev qt6-qpa-plugins libfontconfig-dev libx11-dev fonts-wine fonts-liberation"
 # The end-to-end suite: a desktop session of its own (window manager, D-Bus, AT-SPI),
 # its client (the system Python's pyatspi), window geometry and screenshots.
 test_packages="xvfb xauth xdotool openbox dbus-daemon libglib2.0-bin at-spi2-core python3-pyatspi x11-utils imagemagick"
@@ -16,7 +16,7 @@ test_packages="xvfb xauth xdotool openbox dbus-daemon libglib2.0-bin at-spi2-cor
 test_packages="$test_packages desktop-file-utils appstream dpkg-dev file"
 
 # The benchmark helper's libraries and the reference programs xcalc and xlogo.
-bench_packages="libx11-dev libxdamage-dev libxtst-dev x11-apps"
+bench_packages="libxdamage-dev libxtst-dev x11-apps"
 
 case "${1:-build}" in
 build) wanted="$build_packages" ;;

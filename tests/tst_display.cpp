@@ -87,6 +87,8 @@ private Q_SLOTS:
     void opensAtItsPlace();
     void pointerSwitchesLampAndCClosesWithStatusZero();
     void escapeResets();
+    void heldEnterClicksOnEveryRepeat();
+    void escapeDuringAPressResets();
     void argumentsChangeNothing_data();
     void argumentsChangeNothing();
     void startsWithoutAnyArgument();
@@ -99,6 +101,7 @@ private:
     QColor lamp(const Window &window, int p) const;
     void switchBit(const Window &window, int p, const QColor &lampAfter) const;
     void key(const Window &window, const QString &keys) const;
+    void xdotool(const QStringList &arguments) const;
     void expectExitZero();
     void compareWithReference(const QImage &image, const QString &name) const;
 
@@ -116,6 +119,9 @@ void TestDisplay::initTestCase()
 
 void TestDisplay::cleanup()
 {
+    // A test that failed midway may have left a key or the pointer's button held down.
+    runTool({ QStringLiteral("xdotool"), QStringLiteral("keyup"), QStringLiteral("space"),
+        QStringLiteral("Return"), QStringLiteral("mouseup"), QStringLiteral("1") });
     if (program.state() != QProcess::NotRunning) {
         program.kill();
         program.waitForFinished();
@@ -213,6 +219,11 @@ void TestDisplay::key(const Window &window, const QString &keys) const
     tool({ QStringLiteral("xdotool"), QStringLiteral("key"), keys });
 }
 
+void TestDisplay::xdotool(const QStringList &arguments) const
+{
+    tool(QStringList { QStringLiteral("xdotool") } + arguments);
+}
+
 void TestDisplay::expectExitZero()
 {
     QVERIFY2(program.waitForFinished(Deadline), "the program ends");
@@ -267,6 +278,61 @@ void TestDisplay::escapeResets()
     QCOMPARE(program.state(), QProcess::Running);
     REQUIRE(key(window, QStringLiteral("alt+c")));
     expectExitZero();
+}
+
+// Enter, held on a bit button, switches the bit on the press and again on every repeat.
+void TestDisplay::heldEnterClicksOnEveryRepeat()
+{
+    Window window;
+    REQUIRE(start(window));
+    REQUIRE(switchBit(window, 0, clRed));
+    REQUIRE(tool({ QStringLiteral("xdotool"), QStringLiteral("windowfocus"),
+        QStringLiteral("--sync"), window.id }));
+    REQUIRE(xdotool({ QStringLiteral("keydown"), QStringLiteral("Return") }));
+    // The press switches the bit off, a repeat on again, the next off again.
+    const auto lampTurns = [&](const QColor &colour) {
+        QDeadlineTimer deadline(Deadline);
+        while (lamp(window, 0) != colour && !deadline.hasExpired())
+            QTest::qWait(5);
+        return lamp(window, 0) == colour;
+    };
+    const bool pressed = lampTurns(clSilver);
+    const bool repeated = pressed && lampTurns(clRed) && lampTurns(clSilver);
+    REQUIRE(xdotool({ QStringLiteral("keyup"), QStringLiteral("Return") }));
+    QVERIFY2(pressed, "the press of Enter switched the bit off");
+    QVERIFY2(repeated, "the repeats of the held Enter switched the bit on and off again");
+}
+
+// Esc while a bit button is held down, by the pointer or by Space: the press ends without
+// a click, and RESET runs.
+void TestDisplay::escapeDuringAPressResets()
+{
+    Window window;
+    REQUIRE(start(window));
+    for (int p : { 3, 5 })
+        REQUIRE(switchBit(window, p, clRed));
+
+    // The pointer holds the button "7" down, moves on it, and is let go after Esc.
+    const QPoint button = window.at(40 + 15, 45 + 12);
+    REQUIRE(xdotool({ QStringLiteral("mousemove"), QString::number(button.x()),
+        QString::number(button.y()), QStringLiteral("mousedown"), QStringLiteral("1") }));
+    REQUIRE(key(window, QStringLiteral("Escape")));
+    for (int p : { 3, 5 })
+        QTRY_COMPARE_WITH_TIMEOUT(lamp(window, p), clSilver, Deadline);
+    REQUIRE(xdotool({ QStringLiteral("mousemove"), QString::number(button.x() + 3),
+        QString::number(button.y() + 2), QStringLiteral("mouseup"), QStringLiteral("1") }));
+    REQUIRE(switchBit(window, 7, clRed));
+    QCOMPARE(lamp(window, 0), clSilver);
+
+    // Space holds the button "6" down (the click that focuses it switches bit 6 on).
+    REQUIRE(switchBit(window, 1, clRed));
+    REQUIRE(xdotool({ QStringLiteral("keydown"), QStringLiteral("space") }));
+    REQUIRE(key(window, QStringLiteral("Escape")));
+    for (int p : { 1, 7 })
+        QTRY_COMPARE_WITH_TIMEOUT(lamp(window, p), clSilver, Deadline);
+    REQUIRE(xdotool({ QStringLiteral("keyup"), QStringLiteral("space") }));
+    REQUIRE(switchBit(window, 7, clRed));
+    QCOMPARE(lamp(window, 1), clSilver);
 }
 
 void TestDisplay::argumentsChangeNothing_data()

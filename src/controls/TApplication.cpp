@@ -4,6 +4,7 @@
 #include "Accessibility.h"
 #include "Colors.h"
 #include "IconFile.h"
+#include "KeyRepeat.h"
 #include "TFont.h"
 #include "TForm.h"
 
@@ -53,6 +54,7 @@ TApplication::TApplication(char *programPath)
     setDesktopFileName(applicationName());
     setWindowIcon(iconFromFile(QStringLiteral(":/icons/application.xpm")));
     Accessibility::install();
+    reportHeldKeysAsRepeatedPresses();
 }
 
 TApplication::~TApplication() = default;

@@ -3,6 +3,7 @@
 
 #include "Colors.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QPainter>
@@ -108,6 +109,23 @@ void TButton::keyPressEvent(QKeyEvent *event)
             return;
         }
         break;
+    case Qt::Key_Space:
+        // Repeats of a held Space change nothing; its release clicks.
+        if (!m_spaceHeld) {
+            m_spaceHeld = true;
+            setDown(true);
+        }
+        return;
+    case Qt::Key_Escape:
+        if (modifiers == Qt::NoModifier) {
+            if (isDown()) {
+                setDown(false);
+                m_mousePressCancelled = QGuiApplication::mouseButtons() & Qt::LeftButton;
+            }
+            event->ignore(); // on to the window's cancel button
+            return;
+        }
+        break;
     case Qt::Key_Left:
     case Qt::Key_Up:
         focusNextPrevChild(false);
@@ -120,4 +138,48 @@ void TButton::keyPressEvent(QKeyEvent *event)
         break;
     }
     QAbstractButton::keyPressEvent(event);
+}
+
+void TButton::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Space) {
+        QAbstractButton::keyReleaseEvent(event);
+        return;
+    }
+    if (event->isAutoRepeat() || !m_spaceHeld)
+        return;
+    m_spaceHeld = false;
+    // Up already when Esc ended the press.
+    if (isDown()) {
+        setDown(false);
+        click();
+    }
+}
+
+void TButton::focusOutEvent(QFocusEvent *event)
+{
+    m_spaceHeld = false;
+    QAbstractButton::focusOutEvent(event);
+}
+
+void TButton::mousePressEvent(QMouseEvent *event)
+{
+    m_mousePressCancelled = false;
+    QAbstractButton::mousePressEvent(event);
+}
+
+void TButton::mouseMoveEvent(QMouseEvent *event)
+{
+    // Moving back onto the button would press it again.
+    if (m_mousePressCancelled)
+        return;
+    QAbstractButton::mouseMoveEvent(event);
+}
+
+void TButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_mousePressCancelled = false;
+    // The button is up, so the release ends the press without a click.
+    QAbstractButton::mouseReleaseEvent(event);
 }

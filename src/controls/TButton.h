@@ -6,8 +6,10 @@
 // A classic push button. It is a tab stop and takes the focus when pressed with the
 // mouse; while it has the focus it is drawn as the default button, with a black frame and
 // a dotted focus rectangle. Enter clicks it on key-down (and on every auto-repeat) when
-// no Shift, Ctrl or Alt is held; Space clicks it once, on release. The arrow keys move
-// the focus to the previous or next tab stop, as in a classic dialog.
+// no Shift, Ctrl or Alt is held; Space clicks it once, on release, however long it was
+// held. The arrow keys move the focus to the previous or next tab stop, as in a classic
+// dialog. Esc ends a press of the mouse or of Space without a click; without modifiers it
+// then goes on to the window, which clicks its cancel button.
 //
 // The caption may mark an accelerator with '&' ("S&chließen"); the window clicks the
 // button when that letter is typed. A cancel button is clicked by Esc.
@@ -43,6 +45,11 @@ protected:
 
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
     // Tells the toolkit (and assistive technology) the caption as it reads, without '&'.
     void captionChanged();
@@ -50,5 +57,8 @@ protected:
 private:
     QString m_caption;
     bool m_cancel = false;
+    bool m_spaceHeld = false;
+    // Esc ended the mouse press: the button stays up until the mouse button is released.
+    bool m_mousePressCancelled = false;
     int m_tag = 0;
 };

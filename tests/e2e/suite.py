@@ -328,6 +328,27 @@ def keys_on_focused_bit(key):
     return scenario
 
 
+def held_space_clicks_once(t):
+    """Space held on a focused bit button: nothing changes while the display repeats it, and
+    its release switches the bit once."""
+    expect_focus(t, "RESET")
+    for expected in ("Schließen", "Bit 7"):
+        t.key("Tab")
+        expect_focus(t, expected)
+    tool("xdotool", "keydown", "space")
+    try:
+        end = time.monotonic() + 1.5  # many repeats after the first one's delay of 660 ms
+        while time.monotonic() < end:
+            expect("lamps while Space is held", t.lamps(), {bit: SILVER for bit in range(8)})
+    finally:
+        tool("xdotool", "keyup", "space")
+    expect_lamps(t, {7})
+    # Once the Tab typed after it has moved the focus, the release has had all its effect.
+    t.key("Tab")
+    expect_focus(t, "Bit 6")
+    expect_lamps(t, {7})
+
+
 def tab_order(t):
     expect_focus(t, "RESET")
     for expected in TAB_ORDER[1:] + TAB_ORDER[:1]:
@@ -493,6 +514,7 @@ SCENARIOS = [
     *[(f"bit {bit} on and off by pointer", bit_by_pointer(bit)) for bit in range(7, -1, -1)],
     ("Enter on a focused bit button", keys_on_focused_bit("Return")),
     ("Space on a focused bit button", keys_on_focused_bit("space")),
+    ("Space held on a focused bit button clicks once", held_space_clicks_once),
     ("Tab order around all ten buttons", tab_order),
     ("value 10", clicks_then([3, 1], ["1", "2", "10", "0A", "10", "0"])),
     ("all bits on", clicks_then([7, 6, 5, 4, 3, 2, 1, 0], ["0", "1", "255", "FF", "15", "15"])),
@@ -514,7 +536,11 @@ def main():
     shots = sys.argv[2] if len(sys.argv) > 2 else tempfile.mkdtemp(prefix="kalvoranz-e2e-")
     os.makedirs(shots, exist_ok=True)
     passed = failed = 0
+    # KALVORANZ_SCENARIOS=text runs only the scenarios whose names contain the text.
+    only = os.environ.get("KALVORANZ_SCENARIOS", "")
     for name, scenario in SCENARIOS:
+        if only not in name:
+            continue
         started = time.monotonic()
         trainer = None
         try:
