@@ -7,7 +7,9 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
+#include <QFileInfo>
 #include <QImage>
+#include <QLibraryInfo>
 #include <QPixmap>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -89,6 +91,8 @@ private Q_SLOTS:
     void escapeResets();
     void heldEnterClicksOnEveryRepeat();
     void escapeDuringAPressResets();
+    void withoutADisplayItSaysSo_data();
+    void withoutADisplayItSaysSo();
     void argumentsChangeNothing_data();
     void argumentsChangeNothing();
     void startsWithoutAnyArgument();
@@ -333,6 +337,51 @@ void TestDisplay::escapeDuringAPressResets()
     REQUIRE(xdotool({ QStringLiteral("keyup"), QStringLiteral("space") }));
     REQUIRE(switchBit(window, 7, clRed));
     QCOMPARE(lamp(window, 1), clSilver);
+}
+
+void TestDisplay::withoutADisplayItSaysSo_data()
+{
+    // A display number that no server has taken.
+    int unused = 900;
+    while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(unused)))
+        ++unused;
+    const QString x11 = QStringLiteral(":%1").arg(unused);
+
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("X display without a server")
+        << QStringList { QStringLiteral("DISPLAY=") + x11 }
+        << QStringLiteral("kalvoranz: no display could be opened: the X display \"%1\" does not "
+                          "answer")
+               .arg(x11);
+    QTest::newRow("Wayland session without the Wayland plug-in and without X")
+        << QStringList { QStringLiteral("XDG_SESSION_TYPE=wayland"),
+               QStringLiteral("WAYLAND_DISPLAY=wayland-kalvoranz") }
+        << QStringLiteral("kalvoranz: no display could be opened: no X display is set (DISPLAY is "
+                          "empty), and the Wayland display \"wayland-kalvoranz\" needs Qt's "
+                          "Wayland platform plug-in (package qt6-wayland)");
+}
+
+// Where no display can be opened, one line says which one was tried, and the program ends
+// with status 1 instead of aborting.
+void TestDisplay::withoutADisplayItSaysSo()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(QString, line);
+    if (QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath)
+            + QStringLiteral("/platforms/libqwayland-generic.so")))
+        QSKIP("Qt's Wayland platform plug-in is installed here");
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    for (const char *name : { "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE" })
+        variables.remove(QString::fromLatin1(name));
+    for (const QString &variable : std::as_const(environment))
+        variables.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+    program.setProcessEnvironment(variables);
+    program.start(QStringLiteral(KALVORANZ_EXECUTABLE), {});
+    QVERIFY2(program.waitForFinished(Deadline), "the program ends");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), line + u'\n');
 }
 
 void TestDisplay::argumentsChangeNothing_data()

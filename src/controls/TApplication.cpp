@@ -9,7 +9,11 @@
 #include "TForm.h"
 
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QStyleFactory>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -23,6 +27,23 @@ char **programNameOnly(char *programPath)
     if (programPath && *programPath)
         programArguments[0] = programPath;
     return programArguments;
+}
+
+QtMessageHandler usualMessageHandler = nullptr;
+QStringList heldPlatformMessages;
+
+void holdPlatformMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg && message.contains(u"no Qt platform plugin could be initialized")) {
+        std::fprintf(stderr, "%s\n", qPrintable(TDisplayOpening::failureLine()));
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (context.category && QByteArrayView(context.category).startsWith("qt.qpa.")) {
+        heldPlatformMessages << qFormatLogMessage(type, context, message);
+        return;
+    }
+    usualMessageHandler(type, context, message);
 }
 
 QPalette classicPalette()
@@ -42,9 +63,41 @@ TFontConfigurationFirst::TFontConfigurationFirst()
     TFont::useOwnFontConfiguration();
 }
 
+TDisplayOpening::TDisplayOpening()
+{
+    usualMessageHandler = qInstallMessageHandler(holdPlatformMessages);
+}
+
+void TDisplayOpening::opened()
+{
+    qInstallMessageHandler(usualMessageHandler);
+    for (const QString &message : std::as_const(heldPlatformMessages))
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+    heldPlatformMessages.clear();
+}
+
+QString TDisplayOpening::failureLine()
+{
+    const QString x11 = qEnvironmentVariable("DISPLAY");
+    QString tried = x11.isEmpty() ? QStringLiteral("no X display is set (DISPLAY is empty)")
+                                  : QStringLiteral("the X display \"%1\" does not answer").arg(x11);
+    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+    const QString waylandPlugin = QLibraryInfo::path(QLibraryInfo::PluginsPath)
+        + QStringLiteral("/platforms/libqwayland-generic.so");
+    if (!wayland.isEmpty()) {
+        tried += QFileInfo::exists(waylandPlugin)
+            ? QStringLiteral(", nor does the Wayland display \"%1\"").arg(wayland)
+            : QStringLiteral(", and the Wayland display \"%1\" needs Qt's Wayland platform "
+                             "plug-in (package qt6-wayland)")
+                  .arg(wayland);
+    }
+    return QStringLiteral("kalvoranz: no display could be opened: ") + tried;
+}
+
 TApplication::TApplication(char *programPath)
     : QApplication(argumentCount, programNameOnly(programPath))
 {
+    TDisplayOpening::opened();
     // Whatever the desktop, the controls look as they do on a classic, unthemed one.
     setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     setPalette(classicPalette());

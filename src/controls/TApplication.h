@@ -14,15 +14,27 @@ struct TFontConfigurationFirst
     TFontConfigurationFirst();
 };
 
+// Holds the platform's messages back while QApplication opens the display. Where no display
+// can be opened, the program says so in one line and ends with status 1, instead of the
+// toolkit's advice to reinstall and an abort; otherwise the held messages follow as usual.
+struct TDisplayOpening
+{
+    TDisplayOpening();
+    // Once the display is open: the usual message handling, the held messages written out.
+    static void opened();
+    // The line that tells which display could not be opened.
+    static QString failureLine();
+};
+
 // The application object of a classic desktop program. It takes no arguments: whatever
 // the command line holds, toolkit options included, is not passed on, so it can change
 // nothing about what the program shows or does. It gives every window the classic,
 // unthemed look, the classic system colours and fonts, the program's name as the desktop
 // shows it beside the application icon, and what assistive technology needs to know.
 //
-// No Q_OBJECT: the font configuration must come first among the bases, and the class adds
-// no signals or properties.
-class TApplication : private TFontConfigurationFirst, public QApplication
+// No Q_OBJECT: the font configuration and the display's opening must come first among the
+// bases, and the class adds no signals or properties.
+class TApplication : private TFontConfigurationFirst, private TDisplayOpening, public QApplication
 {
 public:
     // programPath is the path the program was started by (argv[0]); it may be null.
