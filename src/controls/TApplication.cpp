@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QScreen>
 #include <QStyleFactory>
 
 #include <cstdio>
@@ -102,7 +103,7 @@ TApplication::TApplication(char *programPath)
     setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     setPalette(classicPalette());
     TFont::registerClassicFaces();
-    setFont(TFont().toQFont());
+    setFont(TFont().toQFont(primaryScreen()->devicePixelRatio()));
     setApplicationName(taskbarName(applicationFilePath()));
     setDesktopFileName(applicationName());
     setWindowIcon(iconFromFile(QStringLiteral(":/icons/application.xpm")));

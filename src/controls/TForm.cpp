@@ -2,9 +2,11 @@
 #include "TForm.h"
 
 #include "TButton.h"
+#include "TFont.h"
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QWindow>
 
@@ -119,6 +121,12 @@ void TForm::showEvent(QShowEvent *event)
         const QList<QWidget *> stops = tabStops();
         if (!stops.isEmpty())
             stops.first()->setFocus(Qt::OtherFocusReason);
+        // The fonts follow the screen the window is on.
+        const auto followScreen = [this](const QScreen *screen) {
+            TFont::followScreen(this, screen->devicePixelRatio());
+        };
+        followScreen(windowHandle()->screen());
+        connect(windowHandle(), &QWindow::screenChanged, this, followScreen);
     }
     QScrollArea::showEvent(event);
 }

@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window on a machine where the font packages the program relies on are missing. The
+// first argument names what is missing: fonts-wine, fonts-liberation or both. The test
+// points the program at an empty folder instead of the missing package's, and hides that
+// package from the system's font configuration, so that only the system's other fonts are
+// left, as on a machine without it.
+#include "WindowFixture.h"
+
+#include "TextCaption.h"
+#include "TFont.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+QString missing; // as given on the command line
+QString startMessages; // what the program wrote to standard error while it started
+
+bool isMissing(const QString &package)
+{
+    return missing == u"both" || missing == package;
+}
+
+} // namespace
+
+class TestFonts : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init() { form = fixture.open(); }
+    void cleanup() { form.reset(); }
+
+    void missingPackageIsNamedOnce();
+    void textsAreReadable();
+    void textsKeepClearOfTheirNeighbours();
+    void commandButtonsCanBeClicked();
+
+private:
+    WindowFixture fixture;
+    std::unique_ptr<TForm1> form;
+};
+
+void TestFonts::initTestCase()
+{
+    QVERIFY2(missing == u"fonts-wine" || missing == u"fonts-liberation" || missing == u"both",
+        "the first argument names the missing package: fonts-wine, fonts-liberation or both");
+    if (isMissing(QStringLiteral("fonts-liberation"))
+        && QFontDatabase::families().isEmpty())
+        QSKIP("this machine has no fonts besides the ones hidden");
+}
+
+void TestFonts::missingPackageIsNamedOnce()
+{
+    const QString what = missing == u"both" ? QStringLiteral("fonts-wine and fonts-liberation are")
+                                              : missing + QStringLiteral(" is");
+    const QString line = QStringLiteral("kalvoranz: %1 not installed; texts are shown in the "
+                                        "closest fonts this system has")
+                             .arg(what);
+    const QStringList lines = startMessages.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.filter(QStringLiteral("fonts-")), QStringList { line });
+}
+
+// Every text is drawn with a face that has its characters, none with an empty box.
+void TestFonts::textsAreReadable()
+{
+    const QList<QWidget *> controls = form->findChildren<QWidget *>();
+    int texts = 0;
+    for (const QWidget *control : controls) {
+        QString text;
+        if (const auto *caption = dynamic_cast<const TextCaption *>(control))
+            text = caption->caption();
+        else if (const auto *button = qobject_cast<const QAbstractButton *>(control))
+            text = button->text();
+        if (text.isEmpty())
+            continue;
+        ++texts;
+        const QFontMetrics metrics(control->font());
+        for (const QChar character : std::as_const(text)) {
+            QVERIFY2(character.isSpace() || metrics.inFont(character),
+                qPrintable(QStringLiteral("%1: '%2' is not in %3")
+                               .arg(control->objectName(), character,
+                                   QFontInfo(control->font()).family())));
+        }
+        QVERIFY2(!QFontInfo(control->font()).family().startsWith(u"Liberation")
+                || !isMissing(QStringLiteral("fonts-liberation")),
+            qPrintable(control->objectName() + QStringLiteral(" still uses a hidden face")));
+    }
+    QVERIFY(texts > 20);
+}
+
+// With the widest texts that occur, each text still ends before its right-hand neighbour.
+void TestFonts::textsKeepClearOfTheirNeighbours()
+{
+    for (int bit = 0; bit < 8; ++bit) // bit 7 last: its value 128 is shown
+        WindowFixture::clickBit(bit);
+    const QList<std::pair<QWidget *, QWidget *>> neighbours {
+        { form->StaticText2, form->StaticText8 },
+        { form->StaticText8, form->StaticText9 },
+        { form->StaticText10, form->StaticText11 },
+        { form->StaticText1, form->lblOutput },
+        { form->StaticText6, form->Label3 },
+        { form->StaticText7, form->Label4 },
+        { form->lblOutput, form->GroupBox1 },
+        { form->Label3, form->GroupBox1 },
+        { form->Label4, form->GroupBox1 },
+        { form->HexLabel, form->StaticText4 },
+        { form->HexLabel0, form->StaticText5 },
+        { form->HexLabel1, form->StaticText12 },
+    };
+    for (const auto &[left, right] : neighbours) {
+        QVERIFY2(left->geometry().right() < right->geometry().left(),
+            qPrintable(QStringLiteral("%1 ends at x = %2, %3 begins at x = %4")
+                           .arg(left->objectName())
+                           .arg(left->geometry().right())
+                           .arg(right->objectName())
+                           .arg(right->geometry().left())));
+    }
+}
+
+// No text lies over RESET or Schließen: a click anywhere on them reaches them.
+void TestFonts::commandButtonsCanBeClicked()
+{
+    for (TBitBtn *button : { form->BitBtn2, form->BitBtn3 }) {
+        const QRect area(button->mapTo(form->client(), QPoint()), button->size());
+        for (const QPoint &point : { area.topLeft(), area.topRight(), area.center(),
+                 area.bottomLeft(), area.bottomRight() }) {
+            QWidget *hit = form->client()->childAt(point);
+            QVERIFY2(hit == button,
+                qPrintable(QStringLiteral("at %1,%2 of %3 lies %4")
+                               .arg(point.x())
+                               .arg(point.y())
+                               .arg(button->objectName(), hit ? hit->objectName() : QString())));
+        }
+    }
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true);
+    missing = QString::fromLocal8Bit(argc > 1 ? argv[1] : "");
+    const QTemporaryDir emptyFolder;
+    if (isMissing(QStringLiteral("fonts-wine")))
+        TFont::files.bitmapSansSerif = emptyFolder.filePath(QStringLiteral("ms_sans_serif.ttf"));
+    if (isMissing(QStringLiteral("fonts-liberation"))) {
+        // The system's configuration without the scalable fonts' folder.
+        const QString configuration = emptyFolder.filePath(QStringLiteral("fonts.conf"));
+        QFile file(configuration);
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(configuration));
+        file.write("<?xml version=\"1.0\"?>\n<fontconfig>\n"
+                   "  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
+                   "  <selectfont><rejectfont><glob>"
+            + TFont::files.scalableFolder.toUtf8()
+            + "/*</glob></rejectfont></selectfont>\n</fontconfig>\n");
+        file.close();
+        qputenv("FONTCONFIG_FILE", QFile::encodeName(configuration));
+        TFont::files.scalableFolder = emptyFolder.path();
+    }
+
+    // What the program writes while it starts is kept for the test.
+    std::fflush(stderr);
+    const int standardError = dup(STDERR_FILENO);
+    FILE *captured = std::tmpfile();
+    dup2(fileno(captured), STDERR_FILENO);
+    TApplication application(argv[0]);
+    std::fflush(stderr);
+    dup2(standardError, STDERR_FILENO);
+    close(standardError);
+    QFile messages;
+    messages.open(captured, QIODevice::ReadOnly);
+    messages.seek(0);
+    startMessages = QString::fromLocal8Bit(messages.readAll());
+    std::fputs(qPrintable(startMessages), stderr);
+
+    TestFonts test;
+    argv[1] = argv[0];
+    return QTest::qExec(&test, argc - 1, argv + 1);
+}
+
+#include "tst_fonts.moc"
