@@ -57,6 +57,8 @@ private Q_SLOTS:
 
     void paintedStartState();
     void paintedLampAndPlaceValue();
+    void circlesAreClosedAndEven_data();
+    void circlesAreClosedAndEven();
     void focusedButtonLooksDefault();
     void scrollsWhenSmall();
 
@@ -730,6 +732,65 @@ void TestWindow::closeButtonEndsTheEventLoop()
     // Should the loop not end by itself, it is ended with another code.
     QTimer::singleShot(10000, form.get(), [] { QCoreApplication::exit(99); });
     QCOMPARE(QCoreApplication::exec(), 0);
+}
+
+void TestWindow::circlesAreClosedAndEven_data()
+{
+    QTest::addColumn<qreal>("scale");
+    for (qreal scale : { 1.25, 1.5, 1.75, 2.0 })
+        QTest::addRow("%.2f", scale) << scale;
+}
+
+// At scale factors above one, each ring and each lamp is a closed circle: its black outline is
+// symmetric about both axes, and every row and column that crosses it meets the outline on
+// both sides, with the figure's fill between and nothing of the background.
+void TestWindow::circlesAreClosedAndEven()
+{
+    QFETCH(qreal, scale);
+    WindowFixture::clickBit(7);
+    QImage image((form->client()->size() * scale), QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    form->client()->render(&image);
+    image.setDevicePixelRatio(1);
+    const QColor panel = form->Panel1->palette().color(QPalette::Window);
+
+    for (int p = 0; p < BitCount; ++p) {
+        for (const TShape *shape : { RingShapes[p], LampShapes[p] }) {
+            const QString which = QStringLiteral("%1 of column %2")
+                                      .arg(shape == RingShapes[p] ? u"ring" : u"lamp")
+                                      .arg(p);
+            // The black pixels in the circle's square, in device pixels.
+            const QRectF square(shape->mapTo(form->client(), shape->circleRect().topLeft()),
+                shape->circleRect().size());
+            const QRect near = QRectF(square.topLeft() * scale, square.size() * scale).toAlignedRect();
+            QRect outline;
+            for (int y = near.top(); y <= near.bottom(); ++y)
+                for (int x = near.left(); x <= near.right(); ++x)
+                    if (image.pixelColor(x, y) == clBlack)
+                        outline |= QRect(x, y, 1, 1);
+            QVERIFY2(outline.width() == outline.height() && outline.width() > 0,
+                qPrintable(which + QStringLiteral(": outline %1 × %2").arg(outline.width()).arg(outline.height())));
+            const auto black = [&](int x, int y) { return image.pixelColor(x, y) == clBlack; };
+            for (int i = 0; i < outline.height(); ++i) {
+                for (int j = 0; j < outline.width(); ++j) {
+                    const int x = outline.left() + j, y = outline.top() + i;
+                    const int mirroredX = outline.right() - j, mirroredY = outline.bottom() - i;
+                    QVERIFY2(black(x, y) == black(mirroredX, y) && black(x, y) == black(x, mirroredY)
+                            && black(x, y) == black(outline.left() + i, outline.top() + j),
+                        qPrintable(which + QStringLiteral(": not symmetric at %1,%2").arg(j).arg(i)));
+                }
+                // Row i: outline, fill, outline; no background inside.
+                int first = outline.left(), last = outline.right();
+                while (!black(first, outline.top() + i))
+                    ++first;
+                while (!black(last, outline.top() + i))
+                    --last;
+                for (int x = first; x <= last; ++x)
+                    QVERIFY2(image.pixelColor(x, outline.top() + i) != panel,
+                        qPrintable(which + QStringLiteral(": open at %1,%2").arg(x - outline.left()).arg(i)));
+            }
+        }
+    }
 }
 
 void TestWindow::paintedStartState()

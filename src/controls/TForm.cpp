@@ -4,6 +4,7 @@
 #include "TButton.h"
 #include "TFont.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
@@ -51,6 +52,21 @@ void collectTabStops(const QWidget *parent, QList<QWidget *> &stops)
     }
 }
 
+// Where the window fits the available area of its screen, it opens wholly on it: at its
+// designed place where that fits, moved in no further than needed where not. A window
+// larger than the area opens at the area's top left corner, its title bar in reach.
+QPoint placeOnScreen(const QRect &bounds)
+{
+    const QScreen *screen = QGuiApplication::screenAt(bounds.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return bounds.topLeft();
+    const QRect area = screen->availableGeometry();
+    return { qMax(area.left(), qMin(bounds.left(), area.right() + 1 - bounds.width())),
+        qMax(area.top(), qMin(bounds.top(), area.bottom() + 1 - bounds.height())) };
+}
+
 } // namespace
 
 TForm::TForm(QWidget *parent)
@@ -69,7 +85,7 @@ TForm::TForm(QWidget *parent)
 void TForm::setDesignedBounds(const QRect &bounds)
 {
     m_designedBounds = bounds;
-    move(bounds.topLeft());
+    move(placeOnScreen(bounds));
     resize(bounds.size().shrunkBy(ClassicFrame));
 }
 

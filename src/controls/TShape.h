@@ -5,6 +5,8 @@
 
 #include <QColor>
 
+class QPainter;
+
 // A filled figure with a one-pixel black outline. A circle has the diameter of the
 // smaller side of the box and sits in its middle; the rest of the box is not painted,
 // so whatever lies beneath shows through.
@@ -38,6 +40,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void paintScaledCircle(QPainter &painter) const;
+
     Shape m_shape = Shape::Rectangle;
     QColor m_brushColor = Qt::white;
 };

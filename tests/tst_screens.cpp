@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window on the screens that Qt's offscreen platform is given (see CMakeLists.txt).
+//   tst_screens fonts        two screens side by side, the right one scaled by two
+//   tst_screens place X Y    one screen; the window's outer top left corner must be at X, Y
+#include "WindowFixture.h"
+
+#include <QFontInfo>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+namespace {
+
+QStringList checks; // the arguments that say what to check
+
+} // namespace
+
+class TestScreens : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { form = fixture.open(); }
+    void cleanup() { form.reset(); }
+
+    void fontsFollowTheScreen();
+    void opensWhollyOnTheScreen();
+
+private:
+    QString family() const { return QFontInfo(form->StaticText8->font()).family(); }
+    void moveTo(const QString &screenName, const QPoint &offset);
+
+    WindowFixture fixture;
+    std::unique_ptr<TForm1> form;
+};
+
+void TestScreens::moveTo(const QString &screenName, const QPoint &offset)
+{
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        if (screen->name() == screenName) {
+            form->move(screen->geometry().topLeft() + offset);
+            QTRY_COMPARE(form->windowHandle()->screen(), screen);
+            return;
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("no screen named ") + screenName));
+}
+
+// The bitmap face on an unscaled screen, its scalable stand-in on a scaled one, changing
+// as the window moves between them; the texts keep about their width on either.
+void TestScreens::fontsFollowTheScreen()
+{
+    if (checks.value(0) != u"fonts")
+        QSKIP("runs with the argument 'fonts'");
+    QCOMPARE(form->windowHandle()->screen()->name(), QStringLiteral("unscaled"));
+    QCOMPARE(family(), QStringLiteral("MS Sans Serif"));
+    const int classicWidth = form->StaticText8->width();
+
+    moveTo(QStringLiteral("scaled"), QPoint(281, 114));
+    QCOMPARE(family(), QStringLiteral("Liberation Sans"));
+    for (const QWidget *text : { static_cast<QWidget *>(form->StaticText8), static_cast<QWidget *>(form->BitBtn2) })
+        QCOMPARE(QFontInfo(text->font()).pixelSize(), 11);
+    const int width = form->StaticText8->width();
+    QVERIFY2(width > classicWidth * 3 / 4 && width < classicWidth * 5 / 4,
+        qPrintable(QStringLiteral("%1 instead of %2").arg(width).arg(classicWidth)));
+
+    moveTo(QStringLiteral("unscaled"), QPoint(281, 114));
+    QCOMPARE(family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(form->StaticText8->width(), classicWidth);
+}
+
+void TestScreens::opensWhollyOnTheScreen()
+{
+    if (checks.value(0) != u"place")
+        QSKIP("runs with the argument 'place X Y'");
+    const QPoint expected(checks.value(1).toInt(), checks.value(2).toInt());
+    QCOMPARE(form->frameGeometry().topLeft(), expected);
+    QCOMPARE(form->frameGeometry().size(), QSize(546, 428));
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true);
+    TApplication application(argv[0]);
+    for (int i = 1; i < argc; ++i)
+        checks << QString::fromLocal8Bit(argv[i]);
+    TestScreens test;
+    return QTest::qExec(&test, 1, argv);
+}
+
+#include "tst_screens.moc"
