@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Start-up, memory and click latency of the trainer beside the programs people use instead.
+"""Start-up, memory and click latency of the trainer beside its floor and the programs people
+use instead, and whether the goals are met.
 
-compare.py SETTLE PROGRAM [--runs N] [--clicks N]
+compare.py SETTLE PROGRAM FLOOR [--runs N] [--clicks N]
 Runs on the current X display (bench/run.sh gives it a virtual one). The programs start
-interleaved (ours, then each reference, round after round), one warm-up round first.
+interleaved (ours, then the floor and each reference, round after round), one warm-up round
+first. The floor is an empty Qt window of the trainer's size: with the toolkit a system
+library, no Qt program with a window can start faster or smaller.
 """
 import argparse
 import shutil
@@ -24,11 +27,13 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("settle")
     parser.add_argument("program")
+    parser.add_argument("floor")
     parser.add_argument("--runs", type=int, default=10)
     parser.add_argument("--clicks", type=int, default=200)
     options = parser.parse_args()
 
-    programs = {"kalvoranz": [options.program], "xcalc": ["xcalc"], "xlogo": ["xlogo"]}
+    programs = {"kalvoranz": [options.program], "empty Qt": [options.floor],
+                "xcalc": ["xcalc"], "xlogo": ["xlogo"]}
     if shutil.which("galculator"):
         programs["galculator"] = ["galculator"]
     samples = {name: [] for name in programs}
@@ -38,22 +43,39 @@ def main():
             if round_number > 0:  # the first round only warms the caches
                 samples[name].append(sample)
 
-    ours = statistics.median(s["settled_ms"] for s in samples["kalvoranz"])
+    def median_of(name, key):
+        return statistics.median(s[key] for s in samples[name])
+
+    ours = median_of("kalvoranz", "settled_ms")
+    floor = median_of("empty Qt", "settled_ms")
     print(f"Settled first window and peak memory, {options.runs} runs each, interleaved:")
-    print(f"{'program':<12} {'settled ms (median)':>20} {'min-max':>14} {'VmHWM MiB':>10} {'ours / it':>10}")
+    print(f"{'program':<12} {'settled ms (median)':>20} {'min-max':>14} {'VmHWM MiB':>10}"
+          f" {'ours / it':>10} {'it / floor':>11}")
     for name, runs in samples.items():
         settled = [s["settled_ms"] for s in runs]
         median = statistics.median(settled)
-        memory = statistics.median(s["vmhwm_kib"] for s in runs) / 1024
+        memory = median_of(name, "vmhwm_kib") / 1024
         print(f"{name:<12} {median:>20.1f} {min(settled):>6.1f}-{max(settled):<7.1f} {memory:>10.1f}"
-              f" {ours / median:>10.2f}")
+              f" {ours / median:>10.2f} {median / floor:>11.2f}")
 
     # Click the button "0" and watch its lamp: the rightmost column.
     clicks = measure(options.settle, programs["kalvoranz"],
                      ["--click", str(40 + 34 * 7 + 15), "57", "--watch", str(53 + 34 * 7), "112",
                       "--count", str(options.clicks)])
     print(f"Click to lamp repaint, {options.clicks} clicks: median {clicks['click_ms']:.2f} ms,"
-          f" max {clicks['click_max_ms']:.2f} ms")
+          f" 99th percentile {clicks['click_p99_ms']:.2f} ms, max {clicks['click_max_ms']:.2f} ms")
+
+    memory_over_floor = (median_of("kalvoranz", "vmhwm_kib") - median_of("empty Qt", "vmhwm_kib")) / 1024
+    goals = [
+        ("start-up, ours / floor", f"{ours / floor:.2f}", "at most 1.10", ours / floor <= 1.10),
+        ("peak memory over the floor", f"{memory_over_floor:+.1f} MiB", "at most +2.0 MiB",
+         memory_over_floor <= 2.0),
+        ("click to lamp repaint, median", f"{clicks['click_ms']:.2f} ms", "at most 1.50 ms",
+         clicks["click_ms"] <= 1.5),
+    ]
+    print("Goals:")
+    for what, seen, goal, met in goals:
+        print(f"  {what:<31} {seen:>10}  (goal {goal}): {'met' if met else 'NOT MET'}")
     return 0
 
 

@@ -1,9 +1,9 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # bench/run.sh [--bare-display] [--runs N] [--clicks N]
-# Builds the measuring helper with the program, then compares the program's start-up,
-# memory and click latency with xcalc, xlogo and (when installed) galculator on a virtual
-# display of its own. Needs the packages of scripts/install-deps.sh bench.
+# Builds the measuring helper and the floor (an empty Qt window) with the program, then
+# compares the program's start-up, memory and click latency with the floor, xcalc, xlogo
+# and (when installed) galculator on a virtual display of its own, and checks the goals. Needs the packages of scripts/install-deps.sh bench.
 #
 # The display is set up like a desktop session's: the X server keeps its state when a
 # client leaves (-noreset; otherwise it regenerates after every run and each program pays
@@ -23,4 +23,4 @@ scripts/install-deps.sh bench
 scripts/build.sh build
 # shellcheck disable=SC2086 # an empty $session is meant to vanish
 exec xvfb-run --auto-servernum --server-args="$server_args" \
-    $session python3 bench/compare.py build/bench/settle build/kalvoranz "$@"
+    $session python3 bench/compare.py build/bench/settle build/kalvoranz build/bench/floor "$@"

@@ -10,8 +10,8 @@
 //               machine disturbs less than the wall-clock times.
 // With --click, it then clicks N times at X, Y of that window (XTEST, a real pointer press
 // and release) and reports the median time from the release to the first damage that
-// covers WX, WY (say, the lamp the click switches) as click_ms. The program is ended
-// afterwards.
+// covers WX, WY (say, the lamp the click switches) as click_ms, with its 99th percentile
+// (click_p99_ms) and maximum (click_max_ms). The program is ended afterwards.
 // Output: one line of key=value pairs. Exit status 1 when anything fails.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -207,7 +207,8 @@ int main(int argc, char *argv[])
     if (!latencies.empty()) {
         std::sort(latencies.begin(), latencies.end());
         std::printf(
-            " click_ms=%.2f click_max_ms=%.2f", latencies[latencies.size() / 2], latencies.back());
+            " click_ms=%.2f click_p99_ms=%.2f click_max_ms=%.2f", latencies[latencies.size() / 2],
+            latencies[std::min(latencies.size() - 1, latencies.size() * 99 / 100)], latencies.back());
     }
     std::printf("\n");
     XCloseDisplay(display);

@@ -239,9 +239,12 @@ void TFont::registerClassicFaces()
         { serif, { { 24.63, 25.19 } } },
         { mono, { { 33.01, 33.01 } } },
     };
-    for (const auto &family : scalable) {
-        if (!QFontDatabase::hasFamily(family.family))
-            missingFamilies().insert(family.family, family.widths);
+    // Where the scalable fonts are installed, the program's configuration has each of them.
+    if (!scalableFontsInstalled()) {
+        for (const auto &family : scalable) {
+            if (!QFontDatabase::hasFamily(family.family))
+                missingFamilies().insert(family.family, family.widths);
+        }
     }
 
     QHash<QString, ClassicFace> &faces = classicFaces();

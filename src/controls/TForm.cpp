@@ -112,9 +112,8 @@ QList<QWidget *> TForm::tabStops() const
     return stops;
 }
 
-void TForm::arrangeTabOrder()
+void TForm::arrangeTabOrder(const QList<QWidget *> &stops)
 {
-    const QList<QWidget *> stops = tabStops();
     for (qsizetype i = 1; i < stops.size(); ++i)
         QWidget::setTabOrder(stops[i - 1], stops[i]);
 }
@@ -133,8 +132,8 @@ void TForm::showEvent(QShowEvent *event)
     if (!m_shownBefore) {
         m_shownBefore = true;
         updateScrollRange();
-        arrangeTabOrder();
         const QList<QWidget *> stops = tabStops();
+        arrangeTabOrder(stops);
         if (!stops.isEmpty())
             stops.first()->setFocus(Qt::OtherFocusReason);
         // The fonts follow the screen the window is on.

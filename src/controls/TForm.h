@@ -54,7 +54,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void arrangeTabOrder();
+    void arrangeTabOrder(const QList<QWidget *> &stops);
     void updateScrollRange();
     void fitToRealFrame();
     TButton *buttonFor(const QKeyEvent *event) const;
