@@ -53,8 +53,9 @@ void TestFonts::initTestCase()
 {
     QVERIFY2(missing == u"fonts-wine" || missing == u"fonts-liberation" || missing == u"both",
         "the first argument names the missing package: fonts-wine, fonts-liberation or both");
-    if (isMissing(QStringLiteral("fonts-liberation"))
-        && QFontDatabase::families().isEmpty())
+    QStringList others = QFontDatabase::families();
+    others.removeAll(QStringLiteral("MS Sans Serif"));
+    if (isMissing(QStringLiteral("fonts-liberation")) && others.isEmpty())
         QSKIP("this machine has no fonts besides the ones hidden");
 }
 

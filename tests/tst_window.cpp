@@ -748,11 +748,17 @@ void TestWindow::circlesAreClosedAndEven()
 {
     QFETCH(qreal, scale);
     WindowFixture::clickBit(7);
-    QImage image((form->client()->size() * scale), QImage::Format_RGB32);
-    image.setDevicePixelRatio(scale);
-    form->client()->render(&image);
-    image.setDevicePixelRatio(1);
+    // The shapes as the window paints them, each at its place (at a fractional device pixel
+    // for most scales), over the panel's colour.
     const QColor panel = form->Panel1->palette().color(QPalette::Window);
+    QImage image((form->client()->size() * scale), QImage::Format_RGB32);
+    image.fill(panel);
+    image.setDevicePixelRatio(scale);
+    for (int p = 0; p < BitCount; ++p) {
+        for (TShape *shape : { RingShapes[p], LampShapes[p] })
+            shape->render(&image, shape->mapTo(form->client(), QPoint()), QRegion(), {});
+    }
+    image.setDevicePixelRatio(1);
 
     for (int p = 0; p < BitCount; ++p) {
         for (const TShape *shape : { RingShapes[p], LampShapes[p] }) {

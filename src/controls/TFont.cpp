@@ -230,6 +230,7 @@ void TFont::registerClassicFaces()
     const QString mono = QStringLiteral("Liberation Mono");
     const QString serif = QStringLiteral("Liberation Serif");
 
+    // The sample's widths as measured in the Liberation faces.
     const struct
     {
         QString family;
