@@ -206,9 +206,10 @@ int main(int argc, char *argv[])
         lastDamage - start, hwm, cpu);
     if (!latencies.empty()) {
         std::sort(latencies.begin(), latencies.end());
-        std::printf(
-            " click_ms=%.2f click_p99_ms=%.2f click_max_ms=%.2f", latencies[latencies.size() / 2],
-            latencies[std::min(latencies.size() - 1, latencies.size() * 99 / 100)], latencies.back());
+        std::printf(" click_ms=%.2f click_p99_ms=%.2f click_max_ms=%.2f",
+            latencies[latencies.size() / 2],
+            latencies[std::min(latencies.size() - 1, latencies.size() * 99 / 100)],
+            latencies.back());
     }
     std::printf("\n");
     XCloseDisplay(display);

@@ -50,6 +50,18 @@ public:
     // The centre of the lamp of column p, in client coordinates.
     static QPoint lampCentre(int p) { return { 53 + 34 * p, 112 }; }
 
+    // Empty where left ends before right begins; otherwise where each ends and begins.
+    static QString overlap(const QWidget *left, const QWidget *right)
+    {
+        if (left->geometry().right() < right->geometry().left())
+            return {};
+        return QStringLiteral("%1 ends at x = %2, %3 begins at x = %4")
+            .arg(left->objectName())
+            .arg(left->geometry().right())
+            .arg(right->objectName())
+            .arg(right->geometry().left());
+    }
+
     static void clickBit(int bitNumber)
     {
         QTest::mouseClick(BitButtons[7 - bitNumber], Qt::LeftButton);

@@ -6,8 +6,8 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QGuiApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLibraryInfo>
 #include <QPixmap>

@@ -6,8 +6,8 @@
 // left, as on a machine without it.
 #include "WindowFixture.h"
 
-#include "TextCaption.h"
 #include "TFont.h"
+#include "TextCaption.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -62,7 +62,7 @@ void TestFonts::initTestCase()
 void TestFonts::missingPackageIsNamedOnce()
 {
     const QString what = missing == u"both" ? QStringLiteral("fonts-wine and fonts-liberation are")
-                                              : missing + QStringLiteral(" is");
+                                            : missing + QStringLiteral(" is");
     const QString line = QStringLiteral("kalvoranz: %1 not installed; texts are shown in the "
                                         "closest fonts this system has")
                              .arg(what);
@@ -118,12 +118,8 @@ void TestFonts::textsKeepClearOfTheirNeighbours()
         { form->HexLabel1, form->StaticText12 },
     };
     for (const auto &[left, right] : neighbours) {
-        QVERIFY2(left->geometry().right() < right->geometry().left(),
-            qPrintable(QStringLiteral("%1 ends at x = %2, %3 begins at x = %4")
-                           .arg(left->objectName())
-                           .arg(left->geometry().right())
-                           .arg(right->objectName())
-                           .arg(right->geometry().left())));
+        const QString overlap = WindowFixture::overlap(left, right);
+        QVERIFY2(overlap.isEmpty(), qPrintable(overlap));
     }
 }
 

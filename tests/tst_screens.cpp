@@ -58,7 +58,8 @@ void TestScreens::fontsFollowTheScreen()
 
     moveTo(QStringLiteral("scaled"), QPoint(281, 114));
     QCOMPARE(family(), QStringLiteral("Liberation Sans"));
-    for (const QWidget *text : { static_cast<QWidget *>(form->StaticText8), static_cast<QWidget *>(form->BitBtn2) })
+    for (const QWidget *text :
+        { static_cast<QWidget *>(form->StaticText8), static_cast<QWidget *>(form->BitBtn2) })
         QCOMPARE(QFontInfo(text->font()).pixelSize(), 11);
     const int width = form->StaticText8->width();
     QVERIFY2(width > classicWidth * 3 / 4 && width < classicWidth * 5 / 4,

@@ -715,12 +715,8 @@ void TestWindow::widestReadoutsClearTheirNeighbours()
     for (const auto &[readout, text, neighbour] : readouts) {
         QCOMPARE(readout->caption(), text);
         QCOMPARE(readout->parentWidget(), neighbour->parentWidget());
-        QVERIFY2(readout->geometry().right() < neighbour->geometry().left(),
-            qPrintable(QStringLiteral("%1 ends at x = %2, %3 begins at x = %4")
-                           .arg(readout->objectName())
-                           .arg(readout->geometry().right())
-                           .arg(neighbour->objectName())
-                           .arg(neighbour->geometry().left())));
+        const QString overlap = WindowFixture::overlap(readout, neighbour);
+        QVERIFY2(overlap.isEmpty(), qPrintable(overlap));
     }
 }
 
@@ -768,22 +764,28 @@ void TestWindow::circlesAreClosedAndEven()
             // The black pixels in the circle's square, in device pixels.
             const QRectF square(shape->mapTo(form->client(), shape->circleRect().topLeft()),
                 shape->circleRect().size());
-            const QRect near = QRectF(square.topLeft() * scale, square.size() * scale).toAlignedRect();
+            const QRect near
+                = QRectF(square.topLeft() * scale, square.size() * scale).toAlignedRect();
             QRect outline;
             for (int y = near.top(); y <= near.bottom(); ++y)
                 for (int x = near.left(); x <= near.right(); ++x)
                     if (image.pixelColor(x, y) == clBlack)
                         outline |= QRect(x, y, 1, 1);
             QVERIFY2(outline.width() == outline.height() && outline.width() > 0,
-                qPrintable(which + QStringLiteral(": outline %1 × %2").arg(outline.width()).arg(outline.height())));
+                qPrintable(which
+                    + QStringLiteral(": outline %1 × %2")
+                          .arg(outline.width())
+                          .arg(outline.height())));
             const auto black = [&](int x, int y) { return image.pixelColor(x, y) == clBlack; };
             for (int i = 0; i < outline.height(); ++i) {
                 for (int j = 0; j < outline.width(); ++j) {
                     const int x = outline.left() + j, y = outline.top() + i;
                     const int mirroredX = outline.right() - j, mirroredY = outline.bottom() - i;
-                    QVERIFY2(black(x, y) == black(mirroredX, y) && black(x, y) == black(x, mirroredY)
+                    QVERIFY2(black(x, y) == black(mirroredX, y)
+                            && black(x, y) == black(x, mirroredY)
                             && black(x, y) == black(outline.left() + i, outline.top() + j),
-                        qPrintable(which + QStringLiteral(": not symmetric at %1,%2").arg(j).arg(i)));
+                        qPrintable(
+                            which + QStringLiteral(": not symmetric at %1,%2").arg(j).arg(i)));
                 }
                 // Row i: outline, fill, outline; no background inside.
                 int first = outline.left(), last = outline.right();
@@ -793,7 +795,8 @@ void TestWindow::circlesAreClosedAndEven()
                     --last;
                 for (int x = first; x <= last; ++x)
                     QVERIFY2(image.pixelColor(x, outline.top() + i) != panel,
-                        qPrintable(which + QStringLiteral(": open at %1,%2").arg(x - outline.left()).arg(i)));
+                        qPrintable(which
+                            + QStringLiteral(": open at %1,%2").arg(x - outline.left()).arg(i)));
             }
         }
     }

@@ -37,7 +37,8 @@ struct MissingFamily
     qreal sampleWidth[2]; // regular, bold
     qreal sizeFactor[2] = { 0, 0 }; // measured when first needed
 };
-const QString SizingSample = QStringLiteral("Aktuell geschaltener Gesamtwert: Begonnen am 0123456789");
+const QString SizingSample
+    = QStringLiteral("Aktuell geschaltener Gesamtwert: Begonnen am 0123456789");
 
 QHash<QString, MissingFamily> &missingFamilies()
 {
@@ -74,8 +75,8 @@ bool unscaled(qreal devicePixelRatio)
 bool scalableFontsInstalled()
 {
     const QDir folder(TFont::files.scalableFolder);
-    for (const char *file :
-        { "LiberationSans-Regular.ttf", "LiberationSerif-Regular.ttf", "LiberationMono-Regular.ttf" }) {
+    for (const char *file : { "LiberationSans-Regular.ttf", "LiberationSerif-Regular.ttf",
+             "LiberationMono-Regular.ttf" }) {
         if (!folder.exists(QString::fromLatin1(file)))
             return false;
     }
@@ -204,9 +205,9 @@ void TFont::useOwnFontConfiguration()
     }
     if (!scalableInstalled)
         return;
-    const QByteArray ownConfiguration = QByteArray(configuration)
-                                            .replace("@SCALABLE_FOLDER@",
-                                                files.scalableFolder.toHtmlEscaped().toUtf8());
+    const QByteArray ownConfiguration
+        = QByteArray(configuration)
+              .replace("@SCALABLE_FOLDER@", files.scalableFolder.toHtmlEscaped().toUtf8());
     FcConfig *config = FcConfigCreate();
     if (!config)
         return;
@@ -253,8 +254,8 @@ void TFont::registerClassicFaces()
         { bitmap, standIn, QFont::PreferDefaultHinting, QFont::SansSerif });
     // Full hinting rounds every advance to whole pixels, as the classic renderer does, which
     // gives the monospaced readouts their classic widths to the pixel.
-    faces.insert(QStringLiteral("Courier New"),
-        { mono, mono, QFont::PreferFullHinting, QFont::TypeWriter });
+    faces.insert(
+        QStringLiteral("Courier New"), { mono, mono, QFont::PreferFullHinting, QFont::TypeWriter });
     // For the serif face, fractional advances come closer to the classic widths.
     faces.insert(QStringLiteral("Times New Roman"),
         { serif, serif, QFont::PreferDefaultHinting, QFont::Serif });

@@ -63,7 +63,8 @@ void fillDisc(QPainter &painter, const QRect &square, const QColor &color)
         const qreal halfWidth = std::sqrt(qMax(0.0, radius * radius - fromCentre * fromCentre));
         const int inset = qRound(radius - halfWidth);
         if (2 * inset < square.width())
-            painter.fillRect(square.left() + inset, square.top() + row, square.width() - 2 * inset, 1, color);
+            painter.fillRect(
+                square.left() + inset, square.top() + row, square.width() - 2 * inset, 1, color);
     }
 }
 
@@ -87,8 +88,8 @@ void TShape::paintScaledCircle(QPainter &painter) const
     if (diameter % 2 != parity)
         --diameter;
     // Vertically, a centre that does not suit the diameter moves down by half a pixel.
-    const QRect onPixels((doubledCentreX - diameter) / 2, (doubledCentreY - diameter + 1) / 2,
-        diameter, diameter);
+    const QRect onPixels(
+        (doubledCentreX - diameter) / 2, (doubledCentreY - diameter + 1) / 2, diameter, diameter);
     const int outline = qMax(1, qRound(scale));
     painter.setWorldTransform(painter.deviceTransform().inverted() * painter.worldTransform());
     fillDisc(painter, onPixels, Qt::black);
