@@ -89,7 +89,6 @@ private Q_SLOTS:
     void opensAtItsPlace();
     void pointerSwitchesLampAndCClosesWithStatusZero();
     void escapeResets();
-    void heldEnterClicksOnEveryRepeat();
     void escapeDuringAPressResets();
     void withoutADisplayItSaysSo_data();
     void withoutADisplayItSaysSo();
@@ -125,7 +124,7 @@ void TestDisplay::cleanup()
 {
     // A test that failed midway may have left a key or the pointer's button held down.
     runTool({ QStringLiteral("xdotool"), QStringLiteral("keyup"), QStringLiteral("space"),
-        QStringLiteral("Return"), QStringLiteral("mouseup"), QStringLiteral("1") });
+        QStringLiteral("mouseup"), QStringLiteral("1") });
     if (program.state() != QProcess::NotRunning) {
         program.kill();
         program.waitForFinished();
@@ -282,29 +281,6 @@ void TestDisplay::escapeResets()
     QCOMPARE(program.state(), QProcess::Running);
     REQUIRE(key(window, QStringLiteral("alt+c")));
     expectExitZero();
-}
-
-// Enter, held on a bit button, switches the bit on the press and again on every repeat.
-void TestDisplay::heldEnterClicksOnEveryRepeat()
-{
-    Window window;
-    REQUIRE(start(window));
-    REQUIRE(switchBit(window, 0, clRed));
-    REQUIRE(tool({ QStringLiteral("xdotool"), QStringLiteral("windowfocus"),
-        QStringLiteral("--sync"), window.id }));
-    REQUIRE(xdotool({ QStringLiteral("keydown"), QStringLiteral("Return") }));
-    // The press switches the bit off, a repeat on again, the next off again.
-    const auto lampTurns = [&](const QColor &colour) {
-        QDeadlineTimer deadline(Deadline);
-        while (lamp(window, 0) != colour && !deadline.hasExpired())
-            QTest::qWait(5);
-        return lamp(window, 0) == colour;
-    };
-    const bool pressed = lampTurns(clSilver);
-    const bool repeated = pressed && lampTurns(clRed) && lampTurns(clSilver);
-    REQUIRE(xdotool({ QStringLiteral("keyup"), QStringLiteral("Return") }));
-    QVERIFY2(pressed, "the press of Enter switched the bit off");
-    QVERIFY2(repeated, "the repeats of the held Enter switched the bit on and off again");
 }
 
 // Esc while a bit button is held down, by the pointer or by Space: the press ends without

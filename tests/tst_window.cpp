@@ -501,6 +501,15 @@ void TestWindow::enterRepeatsWhileHeld()
     QTest::keyRelease(bit0, Qt::Key_Return);
     QCOMPARE(spy.count(), 5);
     QCOMPARE(Total, qint64(1)); // five switches of bit 0
+
+    // On X11 the program asks for repeats as presses without releases, which the toolkit
+    // does not mark as repeats: Enter clicks on each, Space only on its one release.
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Space })
+        for (int i = 0; i < 3; ++i)
+            QTest::keyPress(bit0, key);
+    QCOMPARE(spy.count(), 8);
+    QTest::keyRelease(bit0, Qt::Key_Space);
+    QCOMPARE(spy.count(), 9);
 }
 
 void TestWindow::enterAtStartClicksReset()
