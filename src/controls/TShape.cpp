@@ -5,6 +5,25 @@
 
 #include <cmath>
 
+namespace {
+
+// Fills the disc inscribed in the square row by row, each row's span computed at its pixel
+// centres and rounded the same way on both sides, so that the disc is symmetric.
+void fillDisc(QPainter &painter, const QRect &square, const QColor &color)
+{
+    const qreal radius = square.width() / 2.0;
+    for (int row = 0; row < square.height(); ++row) {
+        const qreal fromCentre = row + 0.5 - radius;
+        const qreal halfWidth = std::sqrt(qMax(0.0, radius * radius - fromCentre * fromCentre));
+        const int inset = qRound(radius - halfWidth);
+        if (2 * inset < square.width())
+            painter.fillRect(
+                square.left() + inset, square.top() + row, square.width() - 2 * inset, 1, color);
+    }
+}
+
+} // namespace
+
 TShape::TShape(QWidget *parent)
     : TGraphicControl(parent)
 {
@@ -37,7 +56,7 @@ QRect TShape::circleRect() const
 void TShape::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    // The scale from the shape's pixels to the device's: the screen's, or a print's.
+    // A scaled screen, or an image painted at a scale.
     if (m_shape == Shape::Circle && !qFuzzyCompare(painter.deviceTransform().m11(), 1.0)) {
         paintScaledCircle(painter);
         return;
@@ -50,25 +69,6 @@ void TShape::paintEvent(QPaintEvent *)
     else
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
-
-namespace {
-
-// Fills the disc inscribed in the square row by row, each row's span computed at its pixel
-// centres and rounded the same way on both sides, so that the disc is symmetric.
-void fillDisc(QPainter &painter, const QRect &square, const QColor &color)
-{
-    const qreal radius = square.width() / 2.0;
-    for (int row = 0; row < square.height(); ++row) {
-        const qreal fromCentre = row + 0.5 - radius;
-        const qreal halfWidth = std::sqrt(qMax(0.0, radius * radius - fromCentre * fromCentre));
-        const int inset = qRound(radius - halfWidth);
-        if (2 * inset < square.width())
-            painter.fillRect(
-                square.left() + inset, square.top() + row, square.width() - 2 * inset, 1, color);
-    }
-}
-
-} // namespace
 
 // On a scaled screen the circle's square may begin between two device pixels, and a pen of
 // a fractional width leaves gaps and doubled pixels on its outline. So the square is put on
