@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Start-up, memory and click latency of the trainer beside its floor and the programs people
+"""Start-up, memory and click latency of the trainer beside its floors and the programs people
 use instead, and whether the goals are met.
 
 compare.py SETTLE PROGRAM FLOOR [--runs N] [--clicks N]
 Runs on the current X display (bench/run.sh gives it a virtual one). The programs start
-interleaved (ours, then the floor and each reference, round after round), one warm-up round
-first. The floor is an empty Qt window of the trainer's size: with the toolkit a system
-library, no Qt program with a window can start faster or smaller.
+interleaved (ours, then the floors and each reference, round after round), one warm-up round
+first. The floors are Qt windows of the trainer's size: "empty Qt" shows nothing, "Qt +
+label" one label in the default font. With the toolkit a system library, no Qt program with
+a window can start faster or smaller than the first, and none that shows text faster or
+smaller than the second, the floor the goals are measured against.
 """
 import argparse
 import shutil
@@ -32,8 +34,8 @@ def main():
     parser.add_argument("--clicks", type=int, default=200)
     options = parser.parse_args()
 
-    programs = {"kalvoranz": [options.program], "empty Qt": [options.floor],
-                "xcalc": ["xcalc"], "xlogo": ["xlogo"]}
+    programs = {"kalvoranz": [options.program], "Qt + label": [options.floor, "label"],
+                "empty Qt": [options.floor], "xcalc": ["xcalc"], "xlogo": ["xlogo"]}
     if shutil.which("galculator"):
         programs["galculator"] = ["galculator"]
     samples = {name: [] for name in programs}
@@ -47,8 +49,9 @@ def main():
         return statistics.median(s[key] for s in samples[name])
 
     ours = median_of("kalvoranz", "settled_ms")
-    floor = median_of("empty Qt", "settled_ms")
-    print(f"Settled first window and peak memory, {options.runs} runs each, interleaved:")
+    floor = median_of("Qt + label", "settled_ms")
+    print(f"Settled first window and peak memory, {options.runs} runs each, interleaved;"
+          " the floor is Qt + label:")
     print(f"{'program':<12} {'settled ms (median)':>20} {'min-max':>14} {'VmHWM MiB':>10}"
           f" {'ours / it':>10} {'it / floor':>11}")
     for name, runs in samples.items():
@@ -62,13 +65,16 @@ def main():
     clicks = measure(options.settle, programs["kalvoranz"],
                      ["--click", str(40 + 34 * 7 + 15), "57", "--watch", str(53 + 34 * 7), "112",
                       "--count", str(options.clicks)])
+    first_text_ms = floor - median_of("empty Qt", "settled_ms")
+    first_text_mib = (median_of("Qt + label", "vmhwm_kib") - median_of("empty Qt", "vmhwm_kib")) / 1024
+    print(f"The first text (Qt + label over empty Qt): {first_text_ms:+.1f} ms, {first_text_mib:+.1f} MiB")
     print(f"Click to lamp repaint, {options.clicks} clicks: median {clicks['click_ms']:.2f} ms,"
           f" 99th percentile {clicks['click_p99_ms']:.2f} ms, max {clicks['click_max_ms']:.2f} ms")
 
-    memory_over_floor = (median_of("kalvoranz", "vmhwm_kib") - median_of("empty Qt", "vmhwm_kib")) / 1024
+    memory_over_floor = (median_of("kalvoranz", "vmhwm_kib") - median_of("Qt + label", "vmhwm_kib")) / 1024
     goals = [
-        ("start-up, ours / floor", f"{ours / floor:.2f}", "at most 1.10", ours / floor <= 1.10),
-        ("peak memory over the floor", f"{memory_over_floor:+.1f} MiB", "at most +2.0 MiB",
+        ("start-up, ours / Qt + label", f"{ours / floor:.2f}", "at most 1.10", ours / floor <= 1.10),
+        ("peak memory over Qt + label", f"{memory_over_floor:+.1f} MiB", "at most +2.0 MiB",
          memory_over_floor <= 2.0),
         ("click to lamp repaint, median", f"{clicks['click_ms']:.2f} ms", "at most 1.50 ms",
          clicks["click_ms"] <= 1.5),

@@ -1,9 +1,10 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # bench/run.sh [--bare-display] [--runs N] [--clicks N]
-# Builds the measuring helper and the floor (an empty Qt window) with the program, then
-# compares the program's start-up, memory and click latency with the floor, xcalc, xlogo
-# and (when installed) galculator on a virtual display of its own, and checks the goals. Needs the packages of scripts/install-deps.sh bench.
+# Builds the measuring helper and the floors (Qt windows, empty and with one label) with the
+# program in build-bench/, then compares the program's start-up, memory and click latency
+# with the floors, xcalc, xlogo and (when installed) galculator on a virtual display of its
+# own, and checks the goals.
 #
 # The display is set up like a desktop session's: the X server keeps its state when a
 # client leaves (-noreset; otherwise it regenerates after every run and each program pays
@@ -20,7 +21,7 @@ if [ "${1:-}" = --bare-display ]; then
     session=""
 fi
 scripts/install-deps.sh bench
-scripts/build.sh build
+scripts/build.sh build-bench -DBUILD_TESTING=OFF -DKALVORANZ_BENCH=ON
 # shellcheck disable=SC2086 # an empty $session is meant to vanish
 exec xvfb-run --auto-servernum --server-args="$server_args" \
-    $session python3 bench/compare.py build/bench/settle build/kalvoranz build/bench/floor "$@"
+    $session python3 bench/compare.py build-bench/bench/settle build-bench/kalvoranz build-bench/bench/floor "$@"

@@ -1,9 +1,9 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # check_install.sh BUILD-DIR
-# Installs the build into a temporary prefix, validates the desktop entry and the AppStream
-# metainfo, checks the icons, starts the installed program on a virtual display and sees
-# its window, then builds the Debian package and checks its metadata.
+# Installs the build into a temporary prefix, checks the files a desktop looks for there,
+# starts the installed program on a virtual display and sees its window. The Debian
+# package is built and checked by scripts/package.sh.
 set -eu
 build="$(cd "$1" && pwd)"
 work="$(mktemp -d)"
@@ -11,13 +11,7 @@ trap 'rm -rf "$work"' EXIT
 prefix="$work/prefix"
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
-desktop-file-validate "$prefix/share/applications/kalvoranz.desktop"
-appstreamcli validate --no-net "$prefix/share/metainfo/de.kalvoranz.Kalvoranz.metainfo.xml"
-for size in 32 64 128 256; do
-    png="$prefix/share/icons/hicolor/${size}x${size}/apps/kalvoranz.png"
-    file "$png" | grep -q "PNG image data, $size x $size" || { echo "bad icon: $png" >&2; exit 1; }
-done
-grep -q "<svg" "$prefix/share/icons/hicolor/scalable/apps/kalvoranz.svg"
+"$(dirname "$0")/check_desktop_files.sh" "$prefix"
 
 # The installed program opens its window and ends with status 0 on the letter c. Each wait
 # may take a minute (a sanitizer build on a busy machine) and fails loudly.
@@ -40,12 +34,4 @@ xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" sh -c '
     wait $pid
 ' check "$prefix/bin/kalvoranz"
 
-(cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null)
-deb="$(ls "$work"/package/kalvoranz_*.deb)"
-control="$(dpkg-deb -f "$deb" Package Section Depends)"
-echo "$control"
-for expected in "Package: kalvoranz" "Section: education" "fonts-wine" "fonts-liberation" "libqt6widgets6"; do
-    echo "$control" | grep -q "$expected" || { echo "package metadata lacks $expected" >&2; exit 1; }
-done
-dpkg-deb -c "$deb" | grep -q "./usr/share/applications/kalvoranz.desktop"
 echo "install check passed"

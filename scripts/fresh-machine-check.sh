@@ -1,16 +1,24 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # fresh-machine-check.sh [--quick]
-# Proves the README's two commands on a new Debian 12 machine: makes a minimal bookworm root
-# with mmdebstrap, puts a clean clone of the current commit into it and, inside it with
-# chroot, as a normal user who has sudo:
+# Proves the README's commands and the Debian package on new Debian 12 machines: minimal
+# bookworm roots made with mmdebstrap, each with a clean clone of the current commit, entered
+# with chroot, where a normal user who has sudo:
+#   in the first root,
 #   1. runs scripts/run.sh and sees from outside, on a virtual display of this machine shared
 #      through /tmp/.X11-unix, that the window "Kalvoranz" appears and that c ends the
 #      program with status 0;
 #   2. runs scripts/run.sh again and requires it to print nothing and start the same way;
-#   3. (not with --quick) runs scripts/test.sh and requires it to pass.
+#   3. (not with --quick) runs scripts/test.sh and requires it to pass;
+#   in the second root,
+#   4. runs scripts/package.sh: builds the source and binary packages with only the declared
+#      build dependencies installed, and checks them (lintian, hardening, a second build
+#      byte for byte);
+#   5. runs the package's autopkgtest against them: the package installed with apt as a
+#      user would install it, and tested from outside.
 # Needs root for mmdebstrap, mount and chroot (uses sudo otherwise) and the network access
-# to Debian's mirrors that apt has. Every mount is undone and the root removed at the end.
+# to Debian's mirrors that apt has. Every mount is undone and the roots removed at the end,
+# whichever way the check ends.
 set -eu
 cd "$(dirname "$0")/.."
 repository="$(pwd)"
@@ -33,7 +41,7 @@ first_start_limit=1800
 later_start_limit=120
 
 work="$(mktemp -d /var/tmp/kalvoranz-fresh.XXXXXX)"
-root="$work/root"
+root=""
 display_pid=""
 started=$(date +%s)
 
@@ -46,28 +54,32 @@ fail() {
     exit 1
 }
 
-# The mount points at or below the root, deepest first.
-mounts_below_root() {
-    awk -v root="$root" 'index($2, root) == 1 { print $2 }' /proc/self/mounts | sort -r
+# The mount points below the work folder, deepest first.
+mounts_below_work() {
+    awk -v work="$work/" 'index($2, work) == 1 { print $2 }' /proc/self/mounts | sort -r
 }
 
-# Ends what still runs inside the root, undoes every mount below it, deepest first, and
-# removes the root only when nothing is mounted there any more.
+# Ends what still runs inside the roots, undoes every mount below them, deepest first, and
+# removes them only when nothing is mounted there any more. Nothing in here may end it
+# early: every command's failure is expected and handled.
 cleanup() {
     status=$?
+    set +e
     trap - EXIT INT TERM
-    [ -n "$display_pid" ] && kill "$display_pid" 2>/dev/null
+    [ -z "$display_pid" ] || kill "$display_pid" 2>/dev/null
     for process in /proc/[0-9]*; do
-        [ "$(readlink "$process/root" 2>/dev/null)" = "$root" ] && kill -9 "${process#/proc/}" 2>/dev/null
+        case "$(readlink "$process/root" 2>/dev/null)" in
+        "$work"/*) kill -9 "${process#/proc/}" 2>/dev/null ;;
+        esac
     done
     for _ in 1 2 3; do
-        for point in $(mounts_below_root); do
-            umount "$point" 2>/dev/null || umount --lazy "$point" 2>/dev/null || true
+        for point in $(mounts_below_work); do
+            umount "$point" 2>/dev/null || umount --lazy "$point" 2>/dev/null
         done
-        [ -z "$(mounts_below_root)" ] && break
+        [ -z "$(mounts_below_work)" ] && break
         sleep 1
     done
-    mounted="$(mounts_below_root)"
+    mounted="$(mounts_below_work)"
     if [ -n "$mounted" ]; then
         echo "still mounted, $work left in place:" $mounted >&2
         status=1
@@ -79,40 +91,8 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-say "making a minimal Debian 12 root in $root"
-mmdebstrap --quiet --variant=apt --include=git,ca-certificates,sudo bookworm "$root" \
-    "deb http://deb.debian.org/debian bookworm main" \
-    "deb http://deb.debian.org/debian bookworm-updates main" \
-    "deb http://deb.debian.org/debian-security bookworm-security main" </dev/null \
-    || fail "mmdebstrap could not make the root"
-
-# What an installed Debian has and the bare root lacks: its host name in /etc/hosts.
-printf '127.0.1.1\t%s\n' "$(cat "$root/etc/hostname")" >>"$root/etc/hosts"
-# A normal user, who may use sudo without a password (no one is there to type it), with
-# the runtime folder that logging in gives.
-chroot "$root" useradd --create-home --shell /bin/sh "$user"
-echo "$user ALL=(ALL) NOPASSWD: ALL" >"$root/etc/sudoers.d/$user"
-chmod 440 "$root/etc/sudoers.d/$user"
-home="/home/$user"
-uid="$(chroot "$root" id -u "$user")"
-runtime="/run/user/$uid"
-mkdir -p "$root$runtime"
-chroot "$root" chown "$user:$user" "$runtime"
-chmod 700 "$root$runtime"
-git clone --quiet --no-local "$repository" "$root$home/kalvoranz"
-chroot "$root" chown -R "$user:$user" "$home/kalvoranz"
-say "cloned $(git -C "$repository" rev-parse --short HEAD) into $home/kalvoranz"
-
-mount -t proc proc "$root/proc"
-mount --rbind /sys "$root/sys"
-mount --make-rslave "$root/sys"
-mount --rbind /dev "$root/dev"
-mount --make-rslave "$root/dev"
-
-# A virtual display of this machine, shared with the root through its socket, and a lock
-# file for it in the root's /tmp, so that the tests inside do not pick the same number.
-mkdir -p /tmp/.X11-unix "$root/tmp/.X11-unix"
-mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
+# A virtual display of this machine, shared with the roots through its socket.
+mkdir -p /tmp/.X11-unix
 display_file="$work/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
 display_pid=$!
@@ -124,7 +104,42 @@ done
 [ -s "$display_file" ] || fail "timed out waiting for Xvfb to open a display"
 DISPLAY=":$(head -n 1 "$display_file")"
 export DISPLAY
-printf '%10d\n' "$display_pid" >"$root/tmp/.X${DISPLAY#:}-lock"
+
+# make_root NAME: a new minimal Debian 12 root in $work/NAME, with the user and the clone,
+# mounted for use; it becomes $root.
+make_root() {
+    root="$work/$1"
+    say "making a minimal Debian 12 root in $root"
+    # No mirror named: mmdebstrap takes Debian's, with bookworm's updates and security.
+    mmdebstrap --quiet --variant=apt --include=git,ca-certificates,sudo bookworm "$root" </dev/null \
+        || fail "mmdebstrap could not make the root"
+
+    # What an installed Debian has and the bare root lacks: its host name in /etc/hosts.
+    printf '127.0.1.1\t%s\n' "$(cat "$root/etc/hostname")" >>"$root/etc/hosts"
+    # A normal user, who may use sudo without a password (no one is there to type it), with
+    # the runtime folder that logging in gives.
+    chroot "$root" useradd --create-home --shell /bin/sh "$user"
+    echo "$user ALL=(ALL) NOPASSWD: ALL" >"$root/etc/sudoers.d/$user"
+    chmod 440 "$root/etc/sudoers.d/$user"
+    home="/home/$user"
+    runtime="/run/user/$(chroot "$root" id -u "$user")"
+    mkdir -p "$root$runtime"
+    chroot "$root" chown "$user:$user" "$runtime"
+    chmod 700 "$root$runtime"
+    git clone --quiet --no-local "$repository" "$root$home/kalvoranz"
+    chroot "$root" chown -R "$user:$user" "$home/kalvoranz"
+    say "cloned $(git -C "$repository" rev-parse --short HEAD) into $home/kalvoranz"
+
+    mount -t proc proc "$root/proc"
+    mount --rbind /sys "$root/sys"
+    mount --make-rslave "$root/sys"
+    mount --rbind /dev "$root/dev"
+    mount --make-rslave "$root/dev"
+    mkdir -p "$root/tmp/.X11-unix"
+    mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
+    # A lock file for the shared display, so that the tests inside do not pick its number.
+    printf '%10d\n' "$display_pid" >"$root/tmp/.X${DISPLAY#:}-lock"
+}
 
 # Runs a command as the user inside the root, with the environment of a login there.
 as_user() {
@@ -164,6 +179,18 @@ run_and_close() {
     say "$1: c ended the program with status 0"
 }
 
+# as_user_logged LABEL COMMAND: runs COMMAND as the user; its output goes to a log, shown
+# whole only when it fails.
+as_user_logged() {
+    label="$1"
+    shift
+    if ! as_user "$@" </dev/null >"$work/$label.log" 2>&1; then
+        cat "$work/$label.log" >&2
+        fail "$label failed"
+    fi
+}
+
+make_root program
 run_and_close "first run" "$first_start_limit"
 sed 's/^/    /' "$work/first run.log"
 run_and_close "second run" "$later_start_limit"
@@ -175,11 +202,18 @@ say "the second run of scripts/run.sh printed nothing"
 
 if ! $quick; then
     say "running scripts/test.sh"
-    if ! as_user scripts/test.sh </dev/null >"$work/test.log" 2>&1; then
-        cat "$work/test.log" >&2
-        fail "scripts/test.sh failed"
-    fi
+    as_user_logged test scripts/test.sh
     grep -E 'tests passed|Test #|Installing' "$work/test.log" | sed 's/^/    /'
     say "scripts/test.sh passed"
 fi
+
+make_root package
+say "running scripts/package.sh"
+as_user_logged package scripts/package.sh
+sed 's/^/    /' "$work/package.log"
+say "scripts/package.sh passed"
+say "running the autopkgtest against the packages"
+as_user_logged autopkgtest "scripts/install-deps.sh autopkgtest && sudo autopkgtest --user=$user build-deb/kalvoranz_*.changes -- null"
+grep -E '^installed-program|^[0-9]+ passed, [0-9]+ failed' "$work/autopkgtest.log" | sort -u | sed 's/^/    /'
+say "the autopkgtest passed"
 say "fresh-machine check passed"

@@ -1,0 +1,66 @@
+#!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# package.sh
+# Builds the Debian source and binary packages in build-deb/ from the tracked files as they
+# are in the work tree (a new file counts once it is added to git), and checks them as
+# Debian does:
+#   1. dpkg-buildpackage -us -uc with nothing installed beyond the tools every Debian package
+#      is built with and the build dependencies of debian/control; the tests that need no
+#      display run during the build;
+#   2. lintian --pedantic: no tag that is not overridden;
+#   3. hardening-check on the program: PIE, stack protector, fortify, RELRO, bind-now;
+#   4. a second build at another path, a year and a month later (faketime), in another
+#      time zone and locale and with another umask, whose .deb files must be byte-identical
+#      to the first build's.
+# The autopkgtest runs against these packages in a fresh Debian 12 root:
+# scripts/fresh-machine-check.sh.
+set -eu
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh package-build
+
+out="$(pwd)/build-deb"
+version="$(dpkg-parsechangelog -S Version)"
+changes="kalvoranz_${version}_$(dpkg --print-architecture).changes"
+# The work tree's changes to tracked files as a commit of its own; HEAD where there are none.
+tree="$(git -c user.name=package.sh -c user.email=package.sh@invalid stash create)"
+[ -n "$tree" ] || tree=HEAD
+
+# build DIR [WRAPPER...]: builds in DIR/kalvoranz-VERSION, through WRAPPER if given, leaving
+# the packages in DIR; quiet unless it fails. The caller's time zone, locale and umask apply.
+build() {
+    dir="$1"
+    shift
+    mkdir -p "$dir"
+    git archive --prefix="kalvoranz-$version/" "$tree" | tar -x -C "$dir"
+    if ! (cd "$dir/kalvoranz-$version" && "$@" dpkg-buildpackage -us -uc) >"$dir/build.log" 2>&1; then
+        cat "$dir/build.log" >&2
+        echo "package.sh: dpkg-buildpackage failed in $dir" >&2
+        exit 1
+    fi
+}
+
+rm -rf "$out"
+(umask 022 && TZ=UTC LC_ALL=C.UTF-8 LANG=C.UTF-8 build "$out")
+grep -E '^ *[0-9]+/[0-9]+ Test|tests passed' "$out/build.log" | sed 's/^/    /'
+echo "built $changes"
+
+# Everything else needs the checking tools, installed only after the build so that they
+# cannot stand in for a missing build dependency.
+scripts/install-deps.sh package-check
+lintian --pedantic -E -I --fail-on error,warning,info,pedantic "$out/$changes"
+echo "lintian: no tag that is not overridden"
+hardening-check --nocfprotection "$out/kalvoranz-$version/debian/kalvoranz/usr/bin/kalvoranz"
+
+again="$out/again/at/another/path"
+# libfaketime itself: its wrapper needs a writable /dev/shm, which a chroot may lack.
+faketime="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/faketime/libfaketime.so.1"
+(umask 002 && TZ=UTC-14 LC_ALL=C LANG=C build "$again" env LD_PRELOAD="$faketime" FAKETIME=+398d)
+for deb in "$out"/*.deb; do
+    if ! cmp -s "$deb" "$again/${deb##*/}"; then
+        echo "package.sh: ${deb##*/} differs between two builds" >&2
+        command -v diffoscope >/dev/null && diffoscope "$deb" "$again/${deb##*/}" >&2
+        exit 1
+    fi
+done
+echo "reproducible: the second build's packages are byte-identical:"
+(cd "$out" && sha256sum ./*.deb) | sed 's/^/    /'
