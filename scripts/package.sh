@@ -22,6 +22,9 @@ out="$(pwd)/build-deb"
 version="$(dpkg-parsechangelog -S Version)"
 changes="kalvoranz_${version}_$(dpkg --print-architecture).changes"
 # The work tree's changes to tracked files as a commit of its own; HEAD where there are none.
+# The index is refreshed first: in a copied or re-owned clone, its stale file times would
+# make git stash fail.
+git update-index -q --refresh >/dev/null || true
 tree="$(git -c user.name=package.sh -c user.email=package.sh@invalid stash create)"
 [ -n "$tree" ] || tree=HEAD
 

@@ -36,8 +36,9 @@ public:
         auto form = std::make_unique<TForm1>();
         form->show();
         form->activateWindow();
+        // Fails the test that asked, and goes on: a test of an inactive window tests nothing.
         if (!QTest::qWaitForWindowActive(form.get()))
-            qWarning("the window did not become active");
+            QTest::qFail("the window did not become active", __FILE__, __LINE__);
         return form;
     }
 

@@ -7,6 +7,8 @@
 #include <QAccessible>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 QAccessibleInterface *accessible(QObject *object)
@@ -34,6 +36,7 @@ private Q_SLOTS:
     void bitColumns();
     void toggleUpdatesDescriptionsAndNames();
     void resetUpdatesDescriptions();
+    void onlyNamedGraphicsAreInTheTree();
 
 private:
     WindowFixture fixture;
@@ -113,6 +116,39 @@ void TestAccessibility::resetUpdatesDescriptions()
         QCOMPARE(accessible(LampShapes[p])->text(QAccessible::Description), QStringLiteral("aus"));
     }
     QCOMPARE(nameOf(form->Label4), QStringLiteral("Aktuell geschaltener Gesamtwert: 0"));
+}
+
+// A screen reader has nothing to say of an unnamed image: the white rings decorate the lamps
+// and are left out of the tree, the lamps are in it.
+void TestAccessibility::onlyNamedGraphicsAreInTheTree()
+{
+    QStringList graphics;
+    QList<QObject *> reached;
+    std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *node) {
+        reached << node->object();
+        if (node->role() == QAccessible::Graphic)
+            graphics << node->text(QAccessible::Name);
+        for (int i = 0; i < node->childCount(); ++i) {
+            QAccessibleInterface *child = node->child(i);
+            QVERIFY2(child,
+                qPrintable(
+                    QStringLiteral("child %1 of %2").arg(i).arg(node->text(QAccessible::Name))));
+            QCOMPARE(node->indexOfChild(child), i);
+            walk(child);
+        }
+    };
+    walk(accessible(form.get()));
+
+    QStringList lamps;
+    for (int p = 0; p < BitCount; ++p) {
+        lamps << QStringLiteral("Lampe Bit %1").arg(7 - p);
+        QVERIFY2(!reached.contains(RingShapes[p]), qPrintable(QStringLiteral("ring %1").arg(p)));
+        QVERIFY2(
+            reached.contains(BitButtons[p]), qPrintable(QStringLiteral("bit button %1").arg(p)));
+    }
+    graphics.sort();
+    lamps.sort();
+    QCOMPARE(graphics, lamps);
 }
 
 TRAINER_TEST_MAIN(TestAccessibility)

@@ -6,6 +6,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -14,6 +15,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -92,13 +94,18 @@ private Q_SLOTS:
     void escapeDuringAPressResets();
     void withoutADisplayItSaysSo_data();
     void withoutADisplayItSaysSo();
+    void runtimeFolder_data();
+    void runtimeFolder();
     void argumentsChangeNothing_data();
     void argumentsChangeNothing();
     void startsWithoutAnyArgument();
     void looksLikeItsReferencePictures();
 
 private:
-    void start(Window &window, const QStringList &arguments = {}, bool withoutArgv = false);
+    // Starts the program and waits for its painted window. environment: variables changed
+    // for it, NAME=VALUE, or NAME alone to remove one.
+    void start(Window &window, const QStringList &arguments = {}, bool withoutArgv = false,
+        const QStringList &environment = {});
     void tool(const QStringList &command, QString *output = nullptr) const;
     QImage screenshot(const Window &window) const;
     QColor lamp(const Window &window, int p) const;
@@ -140,11 +147,18 @@ void TestDisplay::tool(const QStringList &command, QString *output) const
         *output = run.output;
 }
 
-void TestDisplay::start(Window &window, const QStringList &arguments, bool withoutArgv)
+void TestDisplay::start(
+    Window &window, const QStringList &arguments, bool withoutArgv, const QStringList &environment)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    program.setProcessEnvironment(environment);
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    variables.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    for (const QString &variable : environment) {
+        if (variable.contains(u'='))
+            variables.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+        else
+            variables.remove(variable);
+    }
+    program.setProcessEnvironment(variables);
     // The helper becomes the program, with exactly the argument vector given.
     program.setProgram(QStringLiteral(EXEC_WITH_ARGUMENTS));
     QStringList vector { QStringLiteral(KALVORANZ_EXECUTABLE) };
@@ -162,8 +176,9 @@ void TestDisplay::start(Window &window, const QStringList &arguments, bool witho
         QStringLiteral("^Kalvoranz$") };
     QDeadlineTimer deadline(Deadline);
     while (window.id.isEmpty()) {
-        QVERIFY2(program.state() == QProcess::Running,
-            qPrintable(QStringLiteral("the program ended before its window appeared:\n")
+        // Not QVERIFY2, which would read the program's output every time round.
+        if (program.state() != QProcess::Running)
+            QFAIL(qPrintable(QStringLiteral("the program ended before its window appeared:\n")
                 + QString::fromLocal8Bit(program.readAllStandardError())));
         QVERIFY2(!deadline.hasExpired(), "timed out waiting for the window Kalvoranz");
         // Nothing found is an empty output; only a real failure has something to say.
@@ -230,12 +245,14 @@ void TestDisplay::xdotool(const QStringList &arguments) const
 void TestDisplay::expectExitZero()
 {
     QVERIFY2(program.waitForFinished(Deadline), "the program ends");
-    const QByteArray errors = program.readAllStandardError();
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
     QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
         qPrintable(QStringLiteral("exit status %1, code %2; the program wrote:\n%3")
                        .arg(program.exitStatus())
                        .arg(program.exitCode())
-                       .arg(QString::fromLocal8Bit(errors))));
+                       .arg(errors)));
+    // A normal run says nothing.
+    QCOMPARE(errors, QString());
 }
 
 void TestDisplay::opensAtItsPlace()
@@ -322,42 +339,100 @@ void TestDisplay::withoutADisplayItSaysSo_data()
     while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(unused)))
         ++unused;
     const QString x11 = QStringLiteral(":%1").arg(unused);
+    const QString working = qEnvironmentVariable("DISPLAY");
+    // Only what Qt can do about Wayland differs where its Wayland plug-in is installed.
+    const bool waylandInstalled = QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath)
+        + QStringLiteral("/platforms/libqwayland-generic.so"));
+    const QString prefix = QStringLiteral("kalvoranz: no display could be opened: ");
 
     QTest::addColumn<QStringList>("environment");
     QTest::addColumn<QString>("line");
     QTest::newRow("X display without a server")
         << QStringList { QStringLiteral("DISPLAY=") + x11 }
-        << QStringLiteral("kalvoranz: no display could be opened: the X display \"%1\" does not "
-                          "answer")
-               .arg(x11);
-    QTest::newRow("Wayland session without the Wayland plug-in and without X")
+        << prefix + QStringLiteral("the X display \"%1\" does not answer").arg(x11);
+    QTest::newRow("Wayland session without a compositor and without X")
         << QStringList { QStringLiteral("XDG_SESSION_TYPE=wayland"),
                QStringLiteral("WAYLAND_DISPLAY=wayland-kalvoranz") }
-        << QStringLiteral("kalvoranz: no display could be opened: no X display is set (DISPLAY is "
-                          "empty), and the Wayland display \"wayland-kalvoranz\" needs Qt's "
-                          "Wayland platform plug-in (package qt6-wayland)");
+        << prefix
+            + QStringLiteral("no X display is set (DISPLAY is empty), and the Wayland display "
+                             "\"wayland-kalvoranz\" ")
+            + (waylandInstalled ? QStringLiteral("does not answer")
+                                : QStringLiteral("needs Qt's Wayland platform plug-in (package "
+                                                 "qt6-wayland)"));
+    // The X display works here; the line must not blame it.
+    QTest::newRow("QT_QPA_PLATFORM names a platform Qt does not have")
+        << QStringList { QStringLiteral("DISPLAY=") + working,
+               QStringLiteral("QT_QPA_PLATFORM=bogus") }
+        << prefix
+            + QStringLiteral("the platform \"bogus\" that QT_QPA_PLATFORM names is not installed");
+    QTest::newRow("QT_QPA_PLATFORM names Wayland, without a compositor")
+        << QStringList { QStringLiteral("DISPLAY=") + working,
+               QStringLiteral("QT_QPA_PLATFORM=wayland") }
+        << prefix
+            + (waylandInstalled
+                    ? QStringLiteral("QT_QPA_PLATFORM names \"wayland\", and the Wayland display "
+                                     "\"wayland-0\" does not answer")
+                    : QStringLiteral("the platform \"wayland\" that QT_QPA_PLATFORM names needs "
+                                     "Qt's Wayland platform plug-in (package qt6-wayland)"));
 }
 
-// Where no display can be opened, one line says which one was tried, and the program ends
-// with status 1 instead of aborting.
+// Where no display can be opened, one line says which one was asked for and why it failed,
+// and the program ends with status 1 instead of aborting.
 void TestDisplay::withoutADisplayItSaysSo()
 {
     QFETCH(QStringList, environment);
     QFETCH(QString, line);
-    if (QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath)
-            + QStringLiteral("/platforms/libqwayland-generic.so")))
-        QSKIP("Qt's Wayland platform plug-in is installed here");
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
     for (const char *name : { "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE" })
         variables.remove(QString::fromLatin1(name));
     for (const QString &variable : std::as_const(environment))
         variables.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+    // A runtime folder of its own, so that no compositor of this machine answers.
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    QFile::setPermissions(
+        runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    variables.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     program.setProcessEnvironment(variables);
     program.start(QStringLiteral(KALVORANZ_EXECUTABLE), {});
     QVERIFY2(program.waitForFinished(Deadline), "the program ends");
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 1);
     QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), line + u'\n');
+}
+
+void TestDisplay::runtimeFolder_data()
+{
+    QTest::addColumn<bool>("set");
+    QTest::addColumn<QString>("errors");
+    // A root shell, su or ssh: nothing is wrong for this program, so it says nothing.
+    QTest::newRow("none set") << false << QString();
+    // A fault of the session, which Qt reports, is not hidden.
+    QTest::newRow("open to others")
+        << true
+        << QStringLiteral("QStandardPaths: wrong permissions on runtime "
+                          "directory %1, 0755 instead of 0700\n");
+}
+
+void TestDisplay::runtimeFolder()
+{
+    QFETCH(bool, set);
+    QFETCH(QString, errors);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(QFile::setPermissions(folder.path(),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+            | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+            | QFileDevice::ExeOther));
+    Window window;
+    REQUIRE(start(window, {}, false,
+        { set ? QStringLiteral("XDG_RUNTIME_DIR=") + folder.path()
+              : QStringLiteral("XDG_RUNTIME_DIR") }));
+    REQUIRE(key(window, QStringLiteral("c")));
+    QVERIFY2(program.waitForFinished(Deadline), "the program ends");
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()),
+        set ? errors.arg(folder.path()) : errors);
 }
 
 void TestDisplay::argumentsChangeNothing_data()
@@ -405,7 +480,7 @@ void TestDisplay::argumentsChangeNothing()
 {
     QFETCH(QStringList, arguments);
     if (baseline.isNull())
-        QSKIP("the plain start failed");
+        QFAIL("the plain start failed, so there is nothing to compare with");
     Window window;
     REQUIRE(start(window, arguments));
     QCOMPARE(window.geometry, QRect(281, 114, 538, 401));
@@ -417,7 +492,7 @@ void TestDisplay::argumentsChangeNothing()
 void TestDisplay::startsWithoutAnyArgument()
 {
     if (baseline.isNull())
-        QSKIP("the plain start failed");
+        QFAIL("the plain start failed, so there is nothing to compare with");
     Window window;
     REQUIRE(start(window, {}, true));
     QCOMPARE(screenshot(window), baseline);

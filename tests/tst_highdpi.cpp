@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window on a screen scaled by two (run with QT_SCALE_FACTOR=2): the same layout in
-// logical pixels, painted at twice the resolution, with scalable faces throughout.
+// The window on a scaled screen (run with QT_SCALE_FACTOR at 1.25, 1.5, 1.75 and 2): the same
+// layout in logical pixels, painted at the screen's resolution, with scalable faces throughout.
 #include "WindowFixture.h"
 
 #include "Colors.h"
 
 #include <QFontInfo>
 #include <QTest>
+#include <QtMath>
 
 class TestHighDpi : public QObject
 {
@@ -15,14 +16,14 @@ class TestHighDpi : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!qFuzzyCompare(qApp->devicePixelRatio(), 2.0))
-            QSKIP("needs QT_SCALE_FACTOR=2, as CTest sets it");
+        if (qFuzzyCompare(qApp->devicePixelRatio(), 1.0))
+            QSKIP("needs a scaled screen: QT_SCALE_FACTOR, as CTest sets it");
     }
     void init() { form = fixture.open(); }
     void cleanup() { form.reset(); }
 
     void layoutKeepsItsProportions();
-    void paintedAtTwiceTheResolution();
+    void paintedAtTheScreensResolution();
 
 private:
     WindowFixture fixture;
@@ -45,17 +46,33 @@ void TestHighDpi::layoutKeepsItsProportions()
     QVERIFY(form->HexLabel->geometry().right() < form->StaticText4->x());
 }
 
-void TestHighDpi::paintedAtTwiceTheResolution()
+void TestHighDpi::paintedAtTheScreensResolution()
 {
+    const qreal scale = form->devicePixelRatioF();
     WindowFixture::clickBit(7);
     const QImage image = WindowFixture::paintedClient(*form);
-    QCOMPARE(image.size(), form->client()->size() * 2);
-    QCOMPARE(image.pixelColor(WindowFixture::lampCentre(0) * 2), clRed);
-    QCOMPARE(image.pixelColor(WindowFixture::lampCentre(1) * 2), clSilver);
-    // The lamp's outline is one device pixel: black at the edge, red just inside.
-    const QPoint top = QPoint(53, 104) * 2;
-    QCOMPARE(image.pixelColor(top), clBlack);
-    QCOMPARE(image.pixelColor(top + QPoint(0, 3)), clRed);
+    const auto device = [scale](QPointF logical) { return (logical * scale).toPoint(); };
+    QCOMPARE(image.pixelColor(device(WindowFixture::lampCentre(0))), clRed);
+    QCOMPARE(image.pixelColor(device(WindowFixture::lampCentre(1))), clSilver);
+
+    // The outline of ring and lamp is the scale rounded, in device pixels: on the column
+    // through the circle's centre, that many black pixels from its top edge.
+    for (const TShape *shape : { RingShapes[0], LampShapes[0] }) {
+        const QRectF circle(QPointF(shape->mapTo(form->client(), shape->circleRect().topLeft())),
+            QSizeF(shape->circleRect().size()));
+        const int x = qFloor(circle.center().x() * scale);
+        int top = qFloor(circle.top() * scale) - 1;
+        while (image.pixelColor(x, top) != clBlack && top < qCeil(circle.bottom() * scale))
+            ++top;
+        int outline = 0;
+        while (image.pixelColor(x, top + outline) == clBlack)
+            ++outline;
+        QVERIFY2(outline == qMax(1, qRound(scale)),
+            qPrintable(QStringLiteral("%1: outline %2 device pixels at scale %3")
+                           .arg(shape == RingShapes[0] ? u"ring" : u"lamp")
+                           .arg(outline)
+                           .arg(scale)));
+    }
 }
 
 TRAINER_TEST_MAIN(TestHighDpi)

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include <cstdio>
+
 namespace {
 
 QStringList checks; // the arguments that say what to check
@@ -50,8 +52,6 @@ void TestScreens::moveTo(const QString &screenName, const QPoint &offset)
 // as the window moves between them; the texts keep about their width on either.
 void TestScreens::fontsFollowTheScreen()
 {
-    if (checks.value(0) != u"fonts")
-        QSKIP("runs with the argument 'fonts'");
     QCOMPARE(form->windowHandle()->screen()->name(), QStringLiteral("unscaled"));
     QCOMPARE(family(), QStringLiteral("MS Sans Serif"));
     const int classicWidth = form->StaticText8->width();
@@ -72,8 +72,6 @@ void TestScreens::fontsFollowTheScreen()
 
 void TestScreens::opensWhollyOnTheScreen()
 {
-    if (checks.value(0) != u"place")
-        QSKIP("runs with the argument 'place X Y'");
     const QPoint expected(checks.value(1).toInt(), checks.value(2).toInt());
     QCOMPARE(form->frameGeometry().topLeft(), expected);
     QCOMPARE(form->frameGeometry().size(), QSize(546, 428));
@@ -85,8 +83,19 @@ int main(int argc, char *argv[])
     TApplication application(argv[0]);
     for (int i = 1; i < argc; ++i)
         checks << QString::fromLocal8Bit(argv[i]);
+    // Each run checks one thing, so it runs that test function only.
+    char fonts[] = "fontsFollowTheScreen";
+    char place[] = "opensWhollyOnTheScreen";
+    char *function = checks.value(0) == u"fonts" ? fonts
+        : checks.value(0) == u"place"            ? place
+                                                 : nullptr;
+    if (!function) {
+        std::fputs("usage: tst_screens fonts | place X Y\n", stderr);
+        return 2;
+    }
+    char *testArguments[] = { argv[0], function, nullptr };
     TestScreens test;
-    return QTest::qExec(&test, 1, argv);
+    return QTest::qExec(&test, 2, testArguments);
 }
 
 #include "tst_screens.moc"

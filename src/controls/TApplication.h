@@ -22,8 +22,9 @@ struct TDisplayOpening
     TDisplayOpening();
     // Once the display is open: the usual message handling, the held messages written out.
     static void opened();
-    // The line that tells which display could not be opened.
-    static QString failureLine();
+    // The line that tells which display could not be opened, and why; fatalMessage is Qt's
+    // own message about it.
+    static QString failureLine(const QString &fatalMessage);
 };
 
 // The application object of a classic desktop program. It takes no arguments: whatever
