@@ -16,6 +16,8 @@ build_packages="cmake g++ make qt6-base-dev qt6-qpa-plugins libfontconfig-dev li
 # The end-to-end suite: a desktop session of its own (window manager, D-Bus, AT-SPI),
 # its client (the system Python's pyatspi), window geometry and screenshots.
 test_packages="xvfb xauth xdotool openbox dbus-daemon libglib2.0-bin at-spi2-core python3-pyatspi x11-utils imagemagick"
+# The program as a Wayland client: a compositor and Qt's Wayland platform plug-in.
+test_packages="$test_packages weston qt6-wayland"
 # The install check: validators for the desktop files.
 test_packages="$test_packages desktop-file-utils appstream file"
 

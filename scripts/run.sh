@@ -4,6 +4,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh build
-# Only the program: the tests' tools are not installed here.
-scripts/build.sh build -DBUILD_TESTING=OFF
-exec build/kalvoranz
+# Only the program, in a folder of its own: the tests' tools are not installed here, and
+# scripts/test.sh keeps build/ configured with the tests.
+scripts/build.sh build-run -DBUILD_TESTING=OFF
+exec build-run/kalvoranz

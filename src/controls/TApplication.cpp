@@ -30,9 +30,9 @@ char **programNameOnly(char *programPath)
 }
 
 QtMessageHandler usualMessageHandler = nullptr;
-QStringList heldPlatformMessages;
+QStringList heldMessages;
 
-void holdPlatformMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+void holdMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type == QtFatalMsg && message.contains(u"no Qt platform plugin could be initialized")) {
         std::fprintf(stderr, "%s\n", qPrintable(TDisplayOpening::failureLine(message)));
@@ -44,11 +44,13 @@ void holdPlatformMessages(QtMsgType type, const QMessageLogContext &context, con
     // is in no sandbox and needs none: nothing is wrong.
     if (message.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR not set"))
         return;
-    if (context.category && QByteArrayView(context.category).startsWith("qt.qpa.")) {
-        heldPlatformMessages << qFormatLogMessage(type, context, message);
+    if (type == QtFatalMsg) {
+        usualMessageHandler(type, context, message);
         return;
     }
-    usualMessageHandler(type, context, message);
+    // Whoever reports it (the platform plug-in, or the Wayland client library through it),
+    // a failure to open the display is said in the one line instead.
+    heldMessages << qFormatLogMessage(type, context, message);
 }
 
 QPalette classicPalette()
@@ -70,15 +72,15 @@ TFontConfigurationFirst::TFontConfigurationFirst()
 
 TDisplayOpening::TDisplayOpening()
 {
-    usualMessageHandler = qInstallMessageHandler(holdPlatformMessages);
+    usualMessageHandler = qInstallMessageHandler(holdMessages);
 }
 
 void TDisplayOpening::opened()
 {
     qInstallMessageHandler(usualMessageHandler);
-    for (const QString &message : std::as_const(heldPlatformMessages))
+    for (const QString &message : std::as_const(heldMessages))
         std::fprintf(stderr, "%s\n", qPrintable(message));
-    heldPlatformMessages.clear();
+    heldMessages.clear();
 }
 
 namespace {
@@ -181,5 +183,15 @@ int TApplication::run()
     if (m_forms.empty())
         return 0;
     m_forms.front()->show();
-    return exec();
+    const int status = exec();
+    // Qt 6.4's Wayland client can hang while it takes the display connection down: its event
+    // thread waits in wl_display_read_events for a read the main thread prepared and never
+    // makes, while the main thread waits for the event thread to end. Once the event loop is
+    // over nothing is left to save or write, so on Wayland the program ends here, before
+    // that teardown.
+    if (platformName().startsWith(u"wayland")) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

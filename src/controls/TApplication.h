@@ -14,7 +14,7 @@ struct TFontConfigurationFirst
     TFontConfigurationFirst();
 };
 
-// Holds the platform's messages back while QApplication opens the display. Where no display
+// Holds Qt's messages back while QApplication opens the display. Where no display
 // can be opened, the program says so in one line and ends with status 1, instead of the
 // toolkit's advice to reinstall and an abort; otherwise the held messages follow as usual.
 struct TDisplayOpening
@@ -54,7 +54,8 @@ public:
         adoptForm(reference);
     }
 
-    // Shows the main window and runs the event loop until it closes; the exit code.
+    // Shows the main window and runs the event loop until it closes; the exit code. On
+    // Wayland the process ends here with that code.
     int run();
 
 private:
