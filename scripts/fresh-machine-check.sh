@@ -12,8 +12,8 @@
 #   3. (not with --quick) runs scripts/test.sh and requires it to pass;
 #   in the second root,
 #   4. runs scripts/package.sh: builds the source and binary packages with only the declared
-#      build dependencies installed, and checks them (lintian, hardening, a second build
-#      byte for byte);
+#      build dependencies installed, and checks them (lintian, hardening; not with --quick,
+#      a second build byte for byte);
 #   5. runs the package's autopkgtest against them: the package installed with apt as a
 #      user would install it, and tested from outside.
 # Needs root for mmdebstrap, mount and chroot (uses sudo otherwise) and the network access
@@ -209,7 +209,11 @@ fi
 
 make_root package
 say "running scripts/package.sh"
-as_user_logged package scripts/package.sh
+if $quick; then
+    as_user_logged package scripts/package.sh
+else
+    as_user_logged package scripts/package.sh --reproducible
+fi
 sed 's/^/    /' "$work/package.log"
 say "scripts/package.sh passed"
 say "running the autopkgtest against the packages"

@@ -1,6 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# package.sh
+# package.sh [--reproducible]
 # Builds the Debian source and binary packages in build-deb/ from the tracked files as they
 # are in the work tree (a new file counts once it is added to git), and checks them as
 # Debian does:
@@ -9,13 +9,19 @@
 #      display run during the build;
 #   2. lintian --pedantic: no tag that is not overridden;
 #   3. hardening-check on the program: PIE, stack protector, fortify, RELRO, bind-now;
-#   4. a second build at another path, a year and a month later (faketime), in another
-#      time zone and locale and with another umask, whose .deb files must be byte-identical
-#      to the first build's.
+#   4. with --reproducible, a second build at another path, a year and a month later
+#      (libfaketime), in another time zone and locale and with another umask, whose .deb
+#      files must be byte-identical to the first build's.
 # The autopkgtest runs against these packages in a fresh Debian 12 root:
 # scripts/fresh-machine-check.sh.
 set -eu
 cd "$(dirname "$0")/.."
+reproducible=false
+case "${1:-}" in
+"") ;;
+--reproducible) reproducible=true ;;
+*) echo "usage: $0 [--reproducible]" >&2; exit 2 ;;
+esac
 scripts/install-deps.sh package-build
 
 out="$(pwd)/build-deb"
@@ -54,6 +60,7 @@ lintian --pedantic -E -I --fail-on error,warning,info,pedantic "$out/$changes"
 echo "lintian: no tag that is not overridden"
 hardening-check --nocfprotection "$out/kalvoranz-$version/debian/kalvoranz/usr/bin/kalvoranz"
 
+$reproducible || exit 0
 again="$out/again/at/another/path"
 # libfaketime itself: its wrapper needs a writable /dev/shm, which a chroot may lack.
 faketime="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/faketime/libfaketime.so.1"

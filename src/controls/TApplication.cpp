@@ -140,7 +140,7 @@ QString TDisplayOpening::failureLine(const QString &fatalMessage)
         for (const QString &entry : named.split(u';', Qt::SkipEmptyParts))
             tried << platformFailure(entry.section(u':', 0, 0), installed, true);
     } else {
-        // Qt's own choice: X always, Wayland first in a Wayland session.
+        // What Qt tries on its own: X always, and Wayland too in a Wayland session.
         tried << platformFailure(QStringLiteral("xcb"), installed, false);
         if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY")
             || qEnvironmentVariable("XDG_SESSION_TYPE") == u"wayland")
