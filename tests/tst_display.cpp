@@ -20,6 +20,19 @@
 
 namespace {
 
+// This process's environment changed by a list of NAME=VALUE to set and NAME to remove.
+QProcessEnvironment environmentWith(const QStringList &changes)
+{
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    for (const QString &change : changes) {
+        if (change.contains(u'='))
+            variables.insert(change.section(u'=', 0, 0), change.section(u'=', 1));
+        else
+            variables.remove(change);
+    }
+    return variables;
+}
+
 // How long any single wait may take. Waits end as soon as what they wait for is there, so
 // this only bounds a failure; a sanitizer build on a busy machine may need seconds.
 constexpr int Deadline = 60000; // ms
@@ -150,15 +163,8 @@ void TestDisplay::tool(const QStringList &command, QString *output) const
 void TestDisplay::start(
     Window &window, const QStringList &arguments, bool withoutArgv, const QStringList &environment)
 {
-    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-    variables.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    for (const QString &variable : environment) {
-        if (variable.contains(u'='))
-            variables.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
-        else
-            variables.remove(variable);
-    }
-    program.setProcessEnvironment(variables);
+    program.setProcessEnvironment(
+        environmentWith(QStringList { QStringLiteral("QT_QPA_PLATFORM") } + environment));
     // The helper becomes the program, with exactly the argument vector given.
     program.setProgram(QStringLiteral(EXEC_WITH_ARGUMENTS));
     QStringList vector { QStringLiteral(KALVORANZ_EXECUTABLE) };
@@ -382,11 +388,10 @@ void TestDisplay::withoutADisplayItSaysSo()
 {
     QFETCH(QStringList, environment);
     QFETCH(QString, line);
-    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-    for (const char *name : { "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE" })
-        variables.remove(QString::fromLatin1(name));
-    for (const QString &variable : std::as_const(environment))
-        variables.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+    QProcessEnvironment variables = environmentWith(
+        QStringList { QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("DISPLAY"),
+            QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("XDG_SESSION_TYPE") }
+        + environment);
     // A runtime folder of its own, so that no compositor of this machine answers.
     QTemporaryDir runtime;
     QVERIFY(runtime.isValid());

@@ -77,6 +77,16 @@ def wait_until_equal(what, probe, expected, timeout=DEADLINE):
         time.sleep(0.05)
 
 
+def window_area(window):
+    """A window's area on the screen, (x, y, width, height), as xwininfo tells it."""
+    info = {}
+    for line in tool("xwininfo", "-id", window).split("\n"):
+        key, _, value = line.strip().partition(":")
+        info[key] = value.strip()
+    return (int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"]),
+            int(info["Width"]), int(info["Height"]))
+
+
 class Screenshot:
     """A part of the screen, the whole of it unless an area (x, y, width, height) is given,
     as 8-bit RGB, taken by ImageMagick's import. pixel() takes screen coordinates."""
@@ -157,12 +167,7 @@ class Trainer:
     # Geometry of the window: client area and frame, from the window manager's view.
     def client(self):
         """The client area on the screen; xwininfo knows it also when the window is framed."""
-        info = {}
-        for line in tool("xwininfo", "-id", self.window).split("\n"):
-            key, _, value = line.strip().partition(":")
-            info[key] = value.strip()
-        return (int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"]),
-                int(info["Width"]), int(info["Height"]))
+        return window_area(self.window)
 
     def frame_extents(self):
         line = wait_for("the frame extents", lambda: "=" in tool(

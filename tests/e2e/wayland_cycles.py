@@ -13,7 +13,7 @@ import sys
 import tempfile
 import time
 
-from suite import DEADLINE, ScenarioFailed, Screenshot, tool, wait_for
+from suite import DEADLINE, ScenarioFailed, Screenshot, tool, wait_for, window_area
 
 SOCKET = "wayland-kalvoranz"
 BUTTON_FACE = bytes((240, 240, 240))
@@ -31,12 +31,7 @@ def weston_output():
     window = wait_for("weston's window", lambda: tool(
         "xdotool", "search", "--onlyvisible", "--class", "^Weston Compositor$",
         may_find_nothing=True).split("\n")[0])
-    info = {}
-    for line in tool("xwininfo", "-id", window).split("\n"):
-        key, _, value = line.strip().partition(":")
-        info[key] = value.strip()
-    return window, (int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"]),
-                    int(info["Width"]), int(info["Height"]))
+    return window, window_area(window)
 
 
 def cycle(program, window, area, number):
