@@ -141,42 +141,23 @@ make_root() {
     printf '%10d\n' "$display_pid" >"$root/tmp/.X${DISPLAY#:}-lock"
 }
 
-# Runs a command as the user inside the root, with the environment of a login there.
+# Runs a command as the user inside the root, with the environment of a login there;
+# through $launcher where it is set.
+launcher=""
 as_user() {
-    chroot "$root" /usr/sbin/runuser -u "$user" -- env -i HOME="$home" USER="$user" \
+    $launcher chroot "$root" /usr/sbin/runuser -u "$user" -- env -i HOME="$home" USER="$user" \
         LOGNAME="$user" SHELL=/bin/sh PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 \
         XDG_RUNTIME_DIR="$runtime" DISPLAY="$DISPLAY" sh -c "cd $home/kalvoranz && $*"
 }
 
-# Starts scripts/run.sh, waits for its window, types c and requires exit status 0.
-# $1: the label of the run, $2: how long the window may take to appear, in seconds.
+# Runs scripts/run.sh as the user, sees from outside that the window Kalvoranz appears, types
+# c and requires exit status 0. $1: the label of the run, $2: how long the window may take
+# to appear, in seconds. What run.sh writes goes to the run's log.
 run_and_close() {
-    log="$work/$1.log"
-    begin=$(date +%s)
-    as_user scripts/run.sh </dev/null >"$log" 2>&1 &
-    run_pid=$!
-    window=""
-    while [ -z "$window" ]; do
-        if ! kill -0 "$run_pid" 2>/dev/null; then
-            cat "$log" >&2
-            fail "$1: scripts/run.sh ended before the window appeared"
-        fi
-        [ $(($(date +%s) - begin)) -le "$2" ] || { cat "$log" >&2; fail "$1: timed out after $2 s waiting for the window Kalvoranz"; }
-        window="$(xdotool search --onlyvisible --name '^Kalvoranz$' 2>/dev/null | head -n 1)" || window=""
-        [ -n "$window" ] || sleep 0.5
-    done
-    say "$1: the window Kalvoranz appeared $(($(date +%s) - begin)) s after scripts/run.sh started"
-    # No window manager here: give the window the focus, then type c.
-    xdotool windowfocus --sync "$window" key c
-    for _ in $(seq 600); do
-        kill -0 "$run_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$run_pid" 2>/dev/null && fail "$1: timed out waiting for the program to end after c"
-    status=0
-    wait "$run_pid" || status=$?
-    [ "$status" -eq 0 ] || { cat "$log" >&2; fail "$1: c ended the program with status $status"; }
-    say "$1: c ended the program with status 0"
+    launcher="/usr/bin/python3 tests/outside/harness.py open-and-close --limit $2 --output $work/$1.log --"
+    as_user scripts/run.sh >"$work/$1.harness" 2>&1 || { cat "$work/$1.harness" "$work/$1.log" >&2; fail "$1"; }
+    launcher=""
+    sed "s/^/[$1] /" "$work/$1.harness"
 }
 
 # as_user_logged LABEL COMMAND: runs COMMAND as the user; its output goes to a log, shown
@@ -191,11 +172,11 @@ as_user_logged() {
 }
 
 make_root program
-run_and_close "first run" "$first_start_limit"
-sed 's/^/    /' "$work/first run.log"
-run_and_close "second run" "$later_start_limit"
-if [ -s "$work/second run.log" ]; then
-    cat "$work/second run.log" >&2
+run_and_close first-run "$first_start_limit"
+sed 's/^/    /' "$work/first-run.log"
+run_and_close second-run "$later_start_limit"
+if [ -s "$work/second-run.log" ]; then
+    cat "$work/second-run.log" >&2
     fail "the second run of scripts/run.sh printed something"
 fi
 say "the second run of scripts/run.sh printed nothing"

@@ -15,7 +15,7 @@ set -eu
 build_packages="cmake g++ make qt6-base-dev qt6-qpa-plugins libfontconfig-dev libx11-dev fonts-wine fonts-liberation"
 # The end-to-end suite: a desktop session of its own (window manager, D-Bus, AT-SPI),
 # its client (the system Python's pyatspi), window geometry and screenshots.
-test_packages="xvfb xauth xdotool openbox dbus-daemon libglib2.0-bin at-spi2-core python3-pyatspi x11-utils imagemagick"
+test_packages="xvfb xdotool openbox dbus-daemon libglib2.0-bin at-spi2-core python3-pyatspi x11-utils imagemagick"
 # The program as a Wayland client: a compositor and Qt's Wayland platform plug-in.
 test_packages="$test_packages weston qt6-wayland"
 # The install check: validators for the desktop files.
@@ -28,7 +28,7 @@ case "${1:-build}" in
 build) wanted="$build_packages" ;;
 test) wanted="$build_packages $bench_packages $test_packages" ;;
 bench) wanted="$build_packages $bench_packages xvfb xauth dbus-daemon" ;;
-fresh-check) wanted="mmdebstrap xvfb xdotool" ;;
+fresh-check) wanted="mmdebstrap xvfb xdotool python3" ;;
 package-build) wanted="build-essential dpkg-dev" ;;
 package-check) wanted="lintian devscripts faketime" ;;
 autopkgtest) wanted="autopkgtest" ;;

@@ -1,0 +1,587 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The program's scenarios, driven only from outside (see harness.py). Each scenario starts
+a fresh process and ends only what it started; a failing one leaves a screenshot.
+
+Two kinds of session:
+  bare     a virtual display of 1024 × 768 and nothing else: where the window opens without a
+           window manager, its pixels against the reference pictures, starts with odd argument
+           lists, environments and no display at all;
+  desktop  1280 × 1024 with the openbox window manager and the accessibility bus: the frame,
+           the task bar, keys and pointer as a person uses them, and what a screen reader hears.
+
+  scenarios.py PROGRAM [--session bare|desktop] [--screenshots FOLDER]
+KALVORANZ_SCENARIOS=text runs only the scenarios whose names contain the text.
+KALVORANZ_RENEW_REFERENCES=1 writes the reference pictures anew from what the program shows
+(and fails all the same, so that a renewal never passes unnoticed).
+"""
+import argparse
+import glob
+import os
+import random
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from harness import (DEADLINE, RED, SILVER, Failed, Program, Screenshot, Session, expect,
+                     read_picture, start_accessibility_client, tool, wait_for, wait_until_equal,
+                     write_picture)
+
+REFERENCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "references")
+READOUTS = ["zuletzt geschaltenes Bit", "Aktuell geschaltener Bitwert", "Aktuell geschaltener Gesamtwert",
+            "Hex", "mal 1", "mal 16"]
+TAB_ORDER = ["RESET", "Schließen"] + [f"Bit {n}" for n in range(7, -1, -1)]
+# Where the window opens on an unframed display: its client area.
+PLACE = (281, 114, 538, 401)
+
+
+def expect_readouts(t, expected):
+    wait_until_equal("readouts", lambda: {caption: t.readout(caption) for caption in READOUTS},
+                     dict(zip(READOUTS, expected)))
+
+
+def expect_lamps(t, on_bits):
+    """Every lamp as on_bits says, on the screen and, where the session has the accessibility
+    bus, for a screen reader, place values too."""
+    def by_bit(value):
+        return {bit: value(bit) for bit in range(8)}
+    wait_until_equal("lamps", t.lamps, by_bit(lambda bit: RED if bit in on_bits else SILVER))
+    if t.app is None:
+        return
+    wait_until_equal("lamp descriptions", lambda: by_bit(lambda bit: t.named(f"Lampe Bit {bit}").get_description()),
+                     by_bit(lambda bit: "an" if bit in on_bits else "aus"))
+    wait_until_equal("place values showing",
+                     lambda: by_bit(lambda bit: t.has_state(f"Stellenwert von Bit {bit}: {1 << bit}", "SHOWING")),
+                     by_bit(lambda bit: bit in on_bits))
+
+
+def focused(t):
+    """Which of the buttons has the focus, if any."""
+    return next((name for name in TAB_ORDER if t.has_state(name, "FOCUSED")), None)
+
+
+def expect_focus(t, expected):
+    wait_until_equal("focus", lambda: focused(t), expected)
+
+
+def renewing_references():
+    return os.environ.get("KALVORANZ_RENEW_REFERENCES") == "1"
+
+
+def expect_reference(t, name):
+    """The whole client area, pixel for pixel as the reference picture NAME.png shows it. On a
+    difference, the picture seen and one marking the differing pixels in red are written to
+    reference-failures/ in the working folder."""
+    shot = t.screenshot()
+    reference = os.path.join(REFERENCES, name + ".png")
+    if renewing_references():
+        shot.save(reference)
+        return
+    (width, height), expected = read_picture(reference)
+    if (width, height) == (shot.width, shot.height) and expected == shot.rgb:
+        return
+    failures = os.path.abspath("reference-failures")
+    os.makedirs(failures, exist_ok=True)
+    shot.save(os.path.join(failures, name + "-seen.png"))
+    differing = 0
+    marks = bytearray(b"\xff" * len(expected))
+    for i in range(0, len(expected), 3):
+        if expected[i:i + 3] != shot.rgb[i:i + 3]:
+            marks[i:i + 3] = b"\xff\x00\x00"
+            differing += 1
+    write_picture(os.path.join(failures, name + "-difference.png"), width, height, bytes(marks))
+    raise Failed(f"{name}: {shot.width} × {shot.height} seen, {width} × {height} expected, "
+                 f"{differing} pixels differ; see {failures}")
+
+
+# The scenarios of a bare display: no window manager, no frame.
+
+def opens_at_its_place(t):
+    # No window manager, so no frame: the classic frame is assumed around the client area.
+    expect("client area", t.client(), PLACE)
+    expect("lamps at start", t.lamps(), {bit: SILVER for bit in range(8)})
+    expect("the panel's right edge", t.pixel(530, 200), SILVER)
+
+
+def looks_like_its_reference_pictures(t):
+    """At start, and after the bits 7, 5, 3 and 1 were switched on and 5 off again by the pointer."""
+    expect_reference(t, "start")
+    for bit in (7, 5, 3, 1):
+        t.switch(bit, True)
+    t.switch(5, False)
+    expect_reference(t, "after-clicks")
+    if renewing_references():
+        raise Failed(f"renewed the reference pictures in {REFERENCES}: look at them before you commit them")
+
+
+def escape_during_a_press_resets(t):
+    """Esc while a bit button is held down, by the pointer or by Space: the press ends
+    without a click, and RESET runs."""
+    for bit in (4, 2):
+        t.switch(bit, True)
+    # The pointer holds the button "7" down, moves on it, and is let go after Esc.
+    x, y = t.screen_point(40 + 15, 45 + 12)
+    tool("xdotool", "mousemove", str(x), str(y), "mousedown", "1")
+    t.key("Escape")
+    expect_lamps(t, set())
+    tool("xdotool", "mousemove", str(x + 3), str(y + 2), "mouseup", "1")
+    t.switch(0, True)
+    expect_lamps(t, {0})
+    # Space holds the button "6" down (the click that focuses it switches bit 6 on).
+    t.switch(6, True)
+    tool("xdotool", "keydown", "space")
+    t.key("Escape")
+    expect_lamps(t, set())
+    tool("xdotool", "keyup", "space")
+    t.switch(0, True)
+    expect_lamps(t, {0})
+
+
+def the_same_window_with(arguments):
+    """Whatever the arguments (or with no argument vector at all), the same window, which c
+    ends silently."""
+    def scenario(t):
+        expect("client area", t.client(), PLACE)
+        expect_reference(t, "start")
+        t.key("c")
+        t.expect_silent_end()
+    return scenario, {"arguments": arguments}
+
+
+def random_argument_lists():
+    """Random lists of the toolkit's options, their values and arbitrary bytes."""
+    pool = ["-style", "windows", "fusion", "-stylesheet", "-platform", "xcb", "minimal", "-platformtheme",
+            "gtk3", "-reverse", "-display", ":99", "-session", "-widgetcount", "-qmljsdebugger", "-plugin",
+            "-dialogs", "-nograb", "-sync", "-fontengine", "--", "-", "%s%n%x", "../../../etc/passwd"]
+    generator = random.Random(20261215)
+    for row in range(6):
+        arguments = []
+        for _ in range(generator.randint(1, 11)):
+            if generator.randrange(4) == 0:
+                arguments.append(bytes(generator.randint(1, 255) for _ in range(generator.randint(1, 7))))
+            else:
+                arguments.append(generator.choice(pool))
+        yield f"random {row}", arguments
+
+
+ARGUMENT_LISTS = [
+    ("style", ["-style", "fusion"]),
+    ("style sheet", ["-stylesheet", "/nonexistent.qss"]),
+    ("reverse layout", ["-reverse"]),
+    ("other platform", ["-platform", "offscreen"]),
+    ("geometry", ["-geometry", "10x10+0+0", "-qwindowgeometry", "10x10+0+0"]),
+    ("title and font", ["-qwindowtitle", "X", "-title", "X", "-fn", "fixed"]),
+    ("help and version", ["--help", "--version", "-h"]),
+    ("very long", ["A" * 100000]),
+    ("thousands", ["-reverse"] * 5000),
+    ("not UTF-8", [b"\xff\xfe\x80", "-style", b"\xc3\x28"]),
+    ("empty strings", ["", "", "-style", ""]),
+    *random_argument_lists(),
+    ("no argument vector at all", None),
+]
+
+
+def runtime_folder(state):
+    """Without a runtime folder (a root shell, su, ssh) nothing is wrong for this program, so
+    it says nothing; a fault of the session's folder, which Qt reports, is not hidden."""
+    def scenario(t, folder):
+        t.key("c")
+        expect("exit status", t.exit_code(), 0)
+        expected = ("" if state == "none set" else
+                    f"QStandardPaths: wrong permissions on runtime directory {folder}, 0755 instead of 0700")
+        expect("what the program wrote", t.stderr(), expected)
+    return scenario
+
+
+def wayland_installed():
+    return bool(glob.glob("/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so"))
+
+
+def no_display_cases():
+    """(name, environment, line): where no display can be opened, one line says which one
+    was asked for and why it failed."""
+    unused = 900
+    while os.path.exists(f"/tmp/.X11-unix/X{unused}"):
+        unused += 1
+    working = os.environ["DISPLAY"]
+    prefix = "kalvoranz: no display could be opened: "
+    installed = wayland_installed()
+    plugin_missing = "needs Qt's Wayland platform plug-in (package qt6-wayland)"
+    return [
+        ("an X display without a server", {"DISPLAY": f":{unused}"},
+         prefix + f'the X display ":{unused}" does not answer'),
+        ("a Wayland session without a compositor and without X",
+         {"XDG_SESSION_TYPE": "wayland", "WAYLAND_DISPLAY": "wayland-kalvoranz"},
+         prefix + 'no X display is set (DISPLAY is empty), and the Wayland display "wayland-kalvoranz" '
+         + ("does not answer" if installed else plugin_missing)),
+        # The X display works here; the line must not blame it.
+        ("QT_QPA_PLATFORM naming a platform Qt does not have", {"DISPLAY": working, "QT_QPA_PLATFORM": "bogus"},
+         prefix + 'the platform "bogus" that QT_QPA_PLATFORM names is not installed'),
+        ("QT_QPA_PLATFORM naming Wayland, without a compositor", {"DISPLAY": working, "QT_QPA_PLATFORM": "wayland"},
+         prefix + ('QT_QPA_PLATFORM names "wayland", and the Wayland display "wayland-0" does not answer'
+                   if installed else f'the platform "wayland" that QT_QPA_PLATFORM names {plugin_missing}')),
+    ]
+
+
+def says_no_display(program, environment, line):
+    """Where no display can be opened, one line says which one was asked for and why it
+    failed, and the program ends with status 1 instead of aborting."""
+    variables = {name: value for name, value in os.environ.items()
+                 if name not in ("QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE")}
+    variables.update(environment)
+    # A runtime folder of its own, so that no compositor of this machine answers.
+    with tempfile.TemporaryDirectory() as runtime:
+        os.chmod(runtime, 0o700)
+        variables["XDG_RUNTIME_DIR"] = runtime
+        try:
+            result = subprocess.run([program], env=variables, capture_output=True, timeout=DEADLINE)
+        except subprocess.TimeoutExpired:
+            raise Failed(f"the program still ran after {DEADLINE:.0f} s") from None
+    expect("exit status", result.returncode, 1)
+    expect("what the program wrote", result.stderr.decode(errors="replace"), line + "\n")
+
+
+# The scenarios of a desktop session.
+
+def window_size_and_place(t):
+    left, right, top, bottom = t.frame_extents()
+    x, y, width, height = t.client()
+    expect("outer size including the frame", (width + left + right, height + top + bottom), (546, 428))
+    expect("outer position", (x - left, y - top), (281, 114))
+
+
+def start_state(t):
+    expect_readouts(t, ["0"] * 6)
+    expect_lamps(t, set())
+    expect_focus(t, "RESET")
+    expect("window role", t.named("Kalvoranz").get_role_name(), "frame")
+
+
+def bit_by_pointer(bit):
+    def scenario(t):
+        t.switch(bit, True)
+        expect_lamps(t, {bit})
+        expect_readouts(t, [str(bit), str(1 << bit), str(1 << bit), f"{1 << bit:02X}",
+                            str((1 << bit) % 16), str((1 << bit) // 16)])
+        expect_focus(t, f"Bit {bit}")
+        t.switch(bit, False)
+        expect_lamps(t, set())
+        expect_readouts(t, [str(bit), "0", "0", "00", "0", "0"])
+    return scenario
+
+
+def keys_on_focused_bit(key):
+    def scenario(t):
+        expect_focus(t, "RESET")
+        for expected in ("Schließen", "Bit 7", "Bit 6"):
+            t.key("Tab")
+            expect_focus(t, expected)
+        t.key(key)
+        expect_lamps(t, {6})
+        t.key(key)
+        expect_lamps(t, set())
+    return scenario
+
+
+def held_space_clicks_once(t):
+    """Space held on a focused bit button: nothing changes while the display repeats it, and
+    its release switches the bit once."""
+    expect_focus(t, "RESET")
+    for expected in ("Schließen", "Bit 7"):
+        t.key("Tab")
+        expect_focus(t, expected)
+    tool("xdotool", "keydown", "space")
+    try:
+        end = time.monotonic() + 1.5  # many repeats after the first one's delay of 660 ms
+        while time.monotonic() < end:
+            expect("lamps while Space is held", t.lamps(), {bit: SILVER for bit in range(8)})
+    finally:
+        tool("xdotool", "keyup", "space")
+    expect_lamps(t, {7})
+    # Once the Tab typed after it has moved the focus, the release has had all its effect.
+    t.key("Tab")
+    expect_focus(t, "Bit 6")
+    expect_lamps(t, {7})
+
+
+def tab_order(t):
+    expect_focus(t, "RESET")
+    for expected in TAB_ORDER[1:] + TAB_ORDER[:1]:
+        t.key("Tab")
+        expect_focus(t, expected)
+    for expected in reversed(TAB_ORDER):
+        t.key("shift+Tab")
+        expect_focus(t, expected)
+
+
+def clicks_then(bits, readouts):
+    def scenario(t):
+        on = set()
+        for bit in bits:
+            on ^= {bit}
+            t.switch(bit, bit in on)
+        expect_lamps(t, on)
+        expect_readouts(t, readouts)
+    return scenario
+
+
+def reset_by(action):
+    def scenario(t):
+        for bit in (7, 4, 0):
+            t.switch(bit, True)
+        expect_lamps(t, {7, 4, 0})
+        if action == "click":
+            t.click(288 + 24 + 88, 280 + 24 + 12)
+        else:
+            t.key(action)
+        expect_lamps(t, set())
+        expect_readouts(t, ["0"] * 6)
+    return scenario
+
+
+def ignored_key(key):
+    def scenario(t):
+        t.switch(3, True)
+        expect_focus(t, "Bit 3")
+        t.key(key)
+        # Keys are handled in the order they come: once the Tab typed after it has moved the
+        # focus, the key has had whatever effect it will have.
+        t.key("Tab")
+        expect_focus(t, "Bit 2")
+        expect("still running", t.process.poll(), None)
+        expect_lamps(t, {3})
+        expect_readouts(t, ["3", "8", "8", "08", "8", "0"])
+    return scenario
+
+
+def window_frame(t):
+    """The frame a desktop window has: a sizeable border, the system menu, the minimise and
+    maximise boxes and the close box, as the window manager takes them."""
+    # Motif hints, where given, may only keep decorations and functions; 1 means all.
+    hints = t.property("_MOTIF_WM_HINTS")
+    if hints is not None:
+        flags, functions, decorations = (int(v, 16) for v in hints.split(",")[:3])
+        if flags & 1 and not functions & 1:
+            expect("functions in the Motif hints", functions & 0x3e, 0x3e)  # resize .. close
+        if flags & 2 and not decorations & 1:
+            expect("decorations in the Motif hints", decorations & 0x7e, 0x7e)  # border .. maximise
+    actions = wait_for("the actions the window manager allows", lambda: t.property("_NET_WM_ALLOWED_ACTIONS"))
+    for action in ("MOVE", "RESIZE", "MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT", "CLOSE"):
+        expect(f"_NET_WM_ACTION_{action} allowed", f"_NET_WM_ACTION_{action}" in actions, True)
+    left, right, top, bottom = t.frame_extents()
+    expect("a border on every side and a title bar", min(left, right, bottom) > 0 and top > bottom, True)
+
+
+def taskbar_name(t):
+    """The name a task bar groups the window under: the program file's name without its folder,
+    cut at the first full stop, its first character kept and the rest in lower case."""
+    expect("window class of the program as built", t.property("WM_CLASS"), '"kalvoranz", "kalvoranz"')
+    with tempfile.TemporaryDirectory() as folder:
+        renamed = os.path.join(folder, "KALVORANZ.Trainer")
+        shutil.copy(t.path, renamed)
+        other = Program(t.session, renamed)
+        try:
+            expect("class of the program as KALVORANZ.Trainer",
+                   other.property("WM_CLASS").split(", ")[1], '"Kalvoranz"')
+        finally:
+            other.end()
+
+
+def ends_by(key):
+    def scenario(t):
+        t.key(key)
+        t.expect_silent_end()
+    return scenario
+
+
+def resize_scrolls(t):
+    from gi.repository import Atspi
+
+    def visible_in_client(name):
+        x, y, width, height = t.client()
+        box = t.named(name).get_extents(Atspi.CoordType.SCREEN)
+        return x <= box.x and box.x + box.width <= x + width and y <= box.y and box.y + box.height <= y + height
+
+    def showing_scroll_bars():
+        return [node for node in t.nodes() if node.get_role_name() == "scroll bar"
+                and node.get_state_set().contains(Atspi.StateType.SHOWING)]
+
+    readout = "Aktuell geschaltener Gesamtwert: 0"
+    tool("xdotool", "windowsize", t.window, "300", "200")
+    wait_for("the smaller window", lambda: t.client()[2:] == (300, 200))
+    bars = wait_for("two scroll bars", lambda: len(showing_scroll_bars()) == 2 and showing_scroll_bars())
+    expect(f"'{readout}' in view before scrolling", visible_in_client(readout), False)
+    for bar in bars:
+        bar.set_current_value(bar.get_maximum_value())
+    wait_for("the readout to scroll into view", lambda: visible_in_client(readout))
+
+    # It is painted where it now is: its digit in maroon.
+    def maroon_pixels():
+        box = t.named(readout).get_extents(Atspi.CoordType.SCREEN)
+        shot = Screenshot()
+        return sum(1 for x in range(box.x, box.x + box.width) for y in range(box.y, box.y + box.height)
+                   if shot.pixel(x, y)[0] > 100 and shot.pixel(x, y)[1] < 60)
+    wait_for("maroon pixels of the scrolled readout", lambda: maroon_pixels() > 10)
+
+    tool("xdotool", "windowsize", t.window, "800", "600")
+    wait_for("the larger window", lambda: t.client()[2:] == (800, 600))
+    wait_for("no scroll bars", lambda: not showing_scroll_bars())
+    wait_for("wide silver strips", lambda: t.pixel(700, 100) == SILVER and t.pixel(100, 550) == SILVER)
+
+
+def changes_are_heard(t):
+    """A screen reader is told of a switched bit without re-reading the window."""
+    from gi.repository import Atspi, GLib
+    heard = []
+
+    def on_event(event):
+        heard.append((event.type, event.source.get_name(), event.source.get_description()))
+    listener = Atspi.EventListener.new(on_event)
+    kinds = ["object:property-change:accessible-description", "object:property-change:accessible-name"]
+    for kind in kinds:
+        listener.register(kind)
+    expected = {
+        ("object:property-change:accessible-description", "Lampe Bit 5", "an"),
+        ("object:property-change:accessible-description", "Bit 5", "an"),
+        ("object:property-change:accessible-name", "Aktuell geschaltener Bitwert: 32", ""),
+    }
+    context = GLib.MainContext.default()
+
+    def pump(seconds, done=lambda: False):
+        end = time.monotonic() + seconds
+        while time.monotonic() < end and not done():
+            context.iteration(False)
+            time.sleep(0.01)
+    try:
+        # The registry tells the program of the new listener before it answers the
+        # registration, so a call to the program made after that reaches it later.
+        t.app.get_child_count()
+        t.click_bit(5)
+        pump(DEADLINE, lambda: expected <= set(heard))
+    finally:
+        for kind in kinds:
+            listener.deregister(kind)
+    expect("events not heard", expected - set(heard), set())
+
+
+# (name, scenario, how the program is started: Program's arguments and environment)
+BARE = [
+    ("opens at its place", opens_at_its_place, {}),
+    ("looks like its reference pictures", looks_like_its_reference_pictures, {}),
+    ("Esc during a press resets", escape_during_a_press_resets, {}),
+    *[(f"the same window with arguments: {name}", *the_same_window_with(arguments))
+      for name, arguments in ARGUMENT_LISTS],
+]
+DESKTOP = [
+    ("outer size and position", window_size_and_place, {}),
+    ("a sizeable frame with menu, minimise and maximise", window_frame, {}),
+    ("the task-bar name", taskbar_name, {}),
+    ("start state", start_state, {}),
+    *[(f"bit {bit} on and off by pointer", bit_by_pointer(bit), {}) for bit in range(7, -1, -1)],
+    ("Enter on a focused bit button", keys_on_focused_bit("Return"), {}),
+    ("Space on a focused bit button", keys_on_focused_bit("space"), {}),
+    ("Space held on a focused bit button clicks once", held_space_clicks_once, {}),
+    ("Tab order around all ten buttons", tab_order, {}),
+    ("value 10", clicks_then([3, 1], ["1", "2", "10", "0A", "10", "0"]), {}),
+    ("all bits on", clicks_then([7, 6, 5, 4, 3, 2, 1, 0], ["0", "1", "255", "FF", "15", "15"]), {}),
+    ("on then off", clicks_then([5, 5], ["5", "0", "0", "00", "0", "0"]), {}),
+    ("RESET by pointer", reset_by("click"), {}),
+    ("RESET by Esc", reset_by("Escape"), {}),
+    ("Shift+Esc does nothing", ignored_key("shift+Escape"), {}),
+    ("Ctrl+C does nothing", ignored_key("ctrl+c"), {}),
+    ("c ends the program with status 0", ends_by("c"), {}),
+    ("Alt+C ends the program with status 0", ends_by("alt+c"), {}),
+    ("the close box ends the program with status 0", ends_by("alt+F4"), {}),
+    ("resizing scrolls and widens the strips", resize_scrolls, {}),
+    ("a switched bit is heard", changes_are_heard, {}),
+]
+
+
+class Runner:
+    def __init__(self, program, screenshots):
+        self.program = program
+        self.screenshots = screenshots
+        self.only = os.environ.get("KALVORANZ_SCENARIOS", "")
+        self.passed = self.failed = 0
+
+    def run(self, name, body):
+        """Runs body(); a failure is reported with a screenshot and does not stop the others."""
+        if self.only not in name:
+            return
+        started = time.monotonic()
+        try:
+            body()
+            self.passed += 1
+            print(f"PASS {name} ({time.monotonic() - started:.1f} s)", flush=True)
+        except Exception as error:  # a scenario's failure must not stop the others
+            self.failed += 1
+            path = os.path.join(self.screenshots, name.replace(" ", "_").replace("/", "_") + ".png")
+            try:
+                Screenshot.save_screen(path)
+            except Exception as shot_error:
+                path = f"(no screenshot: {shot_error})"
+            print(f"FAIL {name}: {error}\n     screenshot: {path}", flush=True)
+            # It may have left a key or the pointer's button held down.
+            tool("xdotool", "keyup", "space", "mouseup", "1")
+
+    def with_program(self, session, scenario, start):
+        def body():
+            trainer = Program(session, self.program, **start)
+            try:
+                scenario(trainer)
+            finally:
+                trainer.end()
+        return body
+
+    def runtime_folder_rows(self, session):
+        for state in ("none set", "open to others"):
+            def body(state=state):
+                with tempfile.TemporaryDirectory() as folder:
+                    os.chmod(folder, 0o755)
+                    variables = {"XDG_RUNTIME_DIR": None if state == "none set" else folder}
+                    trainer = Program(session, self.program, environment=variables)
+                    try:
+                        runtime_folder(state)(trainer, folder)
+                    finally:
+                        trainer.end()
+            self.run(f"runtime folder: {state}", body)
+
+    def bare(self):
+        with Session(size=(1024, 768)) as session:
+            for name, scenario, start in BARE:
+                self.run(name, self.with_program(session, scenario, start))
+            self.runtime_folder_rows(session)
+            for name, environment, line in no_display_cases():
+                self.run(f"without a display: {name}",
+                         lambda environment=environment, line=line: says_no_display(self.program, environment, line))
+
+    def desktop(self):
+        with Session(window_manager=True, accessibility=True) as session:
+            start_accessibility_client()
+            for name, scenario, start in DESKTOP:
+                self.run(name, self.with_program(session, scenario, start))
+
+
+def main():
+    parser = argparse.ArgumentParser(description="The program's scenarios, driven from outside.")
+    parser.add_argument("program")
+    parser.add_argument("--session", choices=["bare", "desktop"], action="append")
+    parser.add_argument("--screenshots", default=None)
+    options = parser.parse_args()
+    screenshots = options.screenshots or tempfile.mkdtemp(prefix="kalvoranz-scenarios-")
+    os.makedirs(screenshots, exist_ok=True)
+    runner = Runner(os.path.abspath(options.program), screenshots)
+    try:
+        for kind in options.session or ["bare", "desktop"]:
+            getattr(runner, kind)()
+    except Failed as failure:  # the session could not be set up
+        print(f"FAILED: {failure}", flush=True)
+        return 1
+    print(f"{runner.passed} passed, {runner.failed} failed")
+    return 1 if runner.failed or not runner.passed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,129 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The program as a Wayland client ends every time: cycles of start, bit 7 switched on with
+the keyboard, c 0.3 s after its lamp turned red, each of which must end the program with
+status 0.
+
+  wayland_cycles.py PROGRAM [CYCLES]
+Weston runs in a window of a virtual X display of its own, so that xdotool's keys and
+screenshots reach it; the program is its client. Needs Debian's weston and qt6-wayland.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+from harness import DEADLINE, Failed, Screenshot, Session, tool, wait_for, window_area
+
+SOCKET = "wayland-kalvoranz"
+BUTTON_FACE = bytes((240, 240, 240))
+WHITE = bytes((255, 255, 255))
+SILVER = bytes((192, 192, 192))
+RED = bytes((255, 0, 0))
+BLACK = bytes((0, 0, 0))
+# RESET in the window's layout, (x, y, width, height).
+RESET = (312, 304, 177, 25)
+
+
+def pixels_of(shot, colour):
+    """Where the screenshot has the colour: (x, y) on the screen."""
+    rgb = shot.rgb
+    for i in range(0, len(rgb), 3):
+        if rgb[i:i + 3] == colour:
+            yield shot.x + i // 3 % shot.width, shot.y + i // 3 // shot.width
+
+
+def trainer_area(area):
+    """The trainer's window in weston's output, (x, y) of its top left corner on the screen,
+    once it is painted: the first pixel of button face, in reading order, from which the lamp
+    of bit 7 is where the layout has it, silver in its white ring. None until then."""
+    shot = Screenshot(area)
+    for x, y in pixels_of(shot, BUTTON_FACE):
+        if x + 53 >= shot.x + shot.width or y + 112 >= shot.y + shot.height:
+            continue
+        if bytes(shot.pixel(x + 53, y + 102)) == WHITE and bytes(shot.pixel(x + 53, y + 112)) == SILVER:
+            return x, y
+    return None
+
+
+def active(x, y):
+    """Whether the window at (x, y) is the active one, so that keys reach it: RESET, which
+    has the focus at start, then shows its dotted focus frame and the default button's black
+    frame, some 400 black pixels (fewer than 100 otherwise)."""
+    left, top, width, height = RESET
+    return sum(1 for _ in pixels_of(Screenshot((x + left, y + top, width, height)), BLACK)) > 250
+
+
+def cycle(program, window, area, number):
+    # No window decorations: the surface is the client area, whose layout is looked at.
+    environment = dict(os.environ, WAYLAND_DISPLAY=SOCKET, QT_QPA_PLATFORM="wayland",
+                       QT_WAYLAND_DISABLE_WINDOWDECORATION="1")
+    # Weston may still show the window of the cycle before for a moment.
+    wait_for(f"cycle {number}: weston without a trainer's window", lambda: trainer_area(area) is None)
+    with tempfile.TemporaryFile() as errors:
+        process = subprocess.Popen([program], env=environment, stdout=subprocess.DEVNULL, stderr=errors)
+        try:
+            def painted():
+                if process.poll() is not None:
+                    raise Failed(f"cycle {number}: the program ended early with status {process.returncode}")
+                return trainer_area(area)
+            x, y = wait_for(f"cycle {number}: the trainer's window in weston", painted)
+            wait_for(f"cycle {number}: the trainer's window active (RESET's focus frame)", lambda: active(x, y))
+            # RESET has the focus at start; two Tabs bring it to bit 7.
+            tool("xdotool", "windowfocus", "--sync", window, "key", "Tab", "Tab", "Return")
+            lamp = (x + 53, y + 112, 1, 1)
+            wait_for(f"cycle {number}: the lamp of bit 7 red", lambda: Screenshot(lamp).rgb == RED)
+            time.sleep(0.3)
+            tool("xdotool", "windowfocus", "--sync", window, "key", "c")
+            try:
+                status = process.wait(timeout=DEADLINE)
+            except subprocess.TimeoutExpired:
+                raise Failed(f"cycle {number}: the program still ran {DEADLINE:.0f} s after c") from None
+            if status != 0:
+                errors.seek(0)
+                raise Failed(f"cycle {number}: status {status}: {errors.read().decode(errors='replace')}")
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+
+
+def main():
+    program = sys.argv[1]
+    cycles = int(sys.argv[2]) if len(sys.argv) > 2 else 30
+    try:
+        with Session(size=(1280, 1024)):
+            weston = subprocess.Popen(["weston", "--backend=x11-backend.so", f"--socket={SOCKET}",
+                                       "--width=1024", "--height=768", "--idle-time=0"],
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                wait_for("weston's socket", lambda: os.path.exists(
+                    os.path.join(os.environ["XDG_RUNTIME_DIR"], SOCKET)) or weston.poll() is not None)
+                if weston.poll() is not None:
+                    raise Failed(f"weston ended with status {weston.returncode}")
+                window = wait_for("weston's window", lambda: tool(
+                    "xdotool", "search", "--onlyvisible", "--class", "^Weston Compositor$",
+                    may_find_nothing=True).split("\n")[0])
+                area = window_area(window)
+                for number in range(1, cycles + 1):
+                    try:
+                        cycle(program, window, area, number)
+                    except Failed:
+                        path = os.path.join(tempfile.gettempdir(), "wayland-cycles-failure.png")
+                        Screenshot.save_screen(path)
+                        print(f"screenshot: {path}")
+                        raise
+            finally:
+                weston.terminate()
+                weston.wait()
+    except Failed as failure:
+        print(f"FAIL {failure}")
+        print("0 passed, 1 failed")
+        return 1
+    print(f"{cycles} passed, 0 failed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
