@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "BuildInputs.h"
+#include "Machine.h"
 #include "TApplication.h"
 #include "Unit1.h"
 
 int main(int, char *argv[])
 {
-    TApplication application(argv[0]);
+    Machine machine(machineInputsOfTheBuild());
+    TApplication application(argv[0], machine);
     application.createForm(Form1);
     return application.run();
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "BuildInputs.h"
+#include "Machine.h"
 #include "TApplication.h"
 #include "Unit1.h"
 
@@ -17,7 +19,8 @@
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
         QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true);                                     \
-        TApplication application(argv[0]);                                                         \
+        Machine machine(machineInputsOfTheBuild());                                                \
+        TApplication application(argv[0], machine);                                                \
         TestObject test;                                                                           \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&test, argc, argv);                                                    \

@@ -145,8 +145,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true);
     missing = QString::fromLocal8Bit(argc > 1 ? argv[1] : "");
     const QTemporaryDir emptyFolder;
+    Machine::Inputs inputs = machineInputsOfTheBuild();
     if (isMissing(QStringLiteral("fonts-wine")))
-        TFont::files.bitmapSansSerif = emptyFolder.filePath(QStringLiteral("ms_sans_serif.ttf"));
+        inputs.bitmapSansSerifFile = emptyFolder.filePath(QStringLiteral("ms_sans_serif.ttf"));
     if (isMissing(QStringLiteral("fonts-liberation"))) {
         // The system's configuration without the scalable fonts' folder.
         const QString configuration = emptyFolder.filePath(QStringLiteral("fonts.conf"));
@@ -156,11 +157,11 @@ int main(int argc, char *argv[])
         file.write("<?xml version=\"1.0\"?>\n<fontconfig>\n"
                    "  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
                    "  <selectfont><rejectfont><glob>"
-            + TFont::files.scalableFolder.toUtf8()
+            + inputs.scalableFontFolder.toUtf8()
             + "/*</glob></rejectfont></selectfont>\n</fontconfig>\n");
         file.close();
         qputenv("FONTCONFIG_FILE", QFile::encodeName(configuration));
-        TFont::files.scalableFolder = emptyFolder.path();
+        inputs.scalableFontFolder = emptyFolder.path();
     }
 
     // What the program writes while it starts is kept for the test.
@@ -168,7 +169,8 @@ int main(int argc, char *argv[])
     const int standardError = dup(STDERR_FILENO);
     FILE *captured = std::tmpfile();
     dup2(fileno(captured), STDERR_FILENO);
-    TApplication application(argv[0]);
+    Machine machine(inputs);
+    TApplication application(argv[0], machine);
     std::fflush(stderr);
     dup2(standardError, STDERR_FILENO);
     close(standardError);

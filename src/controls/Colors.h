@@ -7,8 +7,8 @@
 #include <optional>
 
 // The classic named colours the window uses, and the two system colours it relies on.
-// The system colours take the values of a default desktop of the classic kind; any value
-// other than silver works for the button face, since silver marks a bit that is off.
+// The system colours take the values of a default desktop of the classic kind; the button
+// face must differ from silver, which a layout uses as a colour of its own.
 inline const QColor clSilver { 192, 192, 192 };
 inline const QColor clRed { 255, 0, 0 };
 inline const QColor clWhite { 255, 255, 255 };

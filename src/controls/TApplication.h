@@ -6,40 +6,20 @@
 #include <memory>
 #include <vector>
 
+class Machine;
 class TForm;
-
-// Sets the program's own font configuration up before QApplication reads any.
-struct TFontConfigurationFirst
-{
-    TFontConfigurationFirst();
-};
-
-// Holds Qt's messages back while QApplication opens the display. Where no display
-// can be opened, the program says so in one line and ends with status 1, instead of the
-// toolkit's advice to reinstall and an abort; otherwise the held messages follow as usual.
-struct TDisplayOpening
-{
-    TDisplayOpening();
-    // Once the display is open: the usual message handling, the held messages written out.
-    static void opened();
-    // The line that tells which display could not be opened, and why; fatalMessage is Qt's
-    // own message about it.
-    static QString failureLine(const QString &fatalMessage);
-};
 
 // The application object of a classic desktop program. It takes no arguments: whatever
 // the command line holds, toolkit options included, is not passed on, so it can change
 // nothing about what the program shows or does. It gives every window the classic,
 // unthemed look, the classic system colours and fonts, the program's name as the desktop
 // shows it beside the application icon, and what assistive technology needs to know.
-//
-// No Q_OBJECT: the font configuration and the display's opening must come first among the
-// bases, and the class adds no signals or properties.
-class TApplication : private TFontConfigurationFirst, private TDisplayOpening, public QApplication
+// The machine is set up before, and told once the display is open.
+class TApplication : public QApplication
 {
 public:
     // programPath is the path the program was started by (argv[0]); it may be null.
-    explicit TApplication(char *programPath);
+    TApplication(char *programPath, Machine &machine);
     ~TApplication() override;
 
     // The name a desktop shows for a program file: the file's name without its folder,

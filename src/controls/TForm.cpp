@@ -137,13 +137,30 @@ void TForm::showEvent(QShowEvent *event)
         if (!stops.isEmpty())
             stops.first()->setFocus(Qt::OtherFocusReason);
         // The fonts follow the screen the window is on.
-        const auto followScreen = [this](const QScreen *screen) {
-            TFont::followScreen(this, screen->devicePixelRatio());
-        };
         followScreen(windowHandle()->screen());
-        connect(windowHandle(), &QWindow::screenChanged, this, followScreen);
+        connect(windowHandle(), &QWindow::screenChanged, this, &TForm::followScreen);
     }
     QScrollArea::showEvent(event);
+}
+
+// Gives the window and its controls the fonts that serve their faces on this screen; only
+// the family and size change, where they differ.
+void TForm::followScreen(const QScreen *screen)
+{
+    QList<QWidget *> widgets = findChildren<QWidget *>();
+    widgets.prepend(this);
+    for (QWidget *widget : std::as_const(widgets)) {
+        const std::optional<TFont> classic = TFont::of(widget);
+        if (!classic)
+            continue;
+        const QFont served = classic->toQFont(screen->devicePixelRatio());
+        QFont font = widget->font();
+        if (font.families() != served.families()) {
+            font.setFamilies(served.families());
+            font.setPixelSize(served.pixelSize());
+            widget->setFont(font);
+        }
+    }
 }
 
 bool TForm::event(QEvent *event)

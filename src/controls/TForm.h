@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QScrollArea>
 
+class QScreen;
 class TButton;
 
 // A classic top-level window. Its controls live on the client area, which keeps the
@@ -57,6 +58,7 @@ private:
     void arrangeTabOrder(const QList<QWidget *> &stops);
     void updateScrollRange();
     void fitToRealFrame();
+    void followScreen(const QScreen *screen);
     TButton *buttonFor(const QKeyEvent *event) const;
 
     QWidget *m_client = nullptr;

@@ -20,7 +20,7 @@ public:
     virtual void setAlignment(Qt::Alignment alignment) = 0;
 
     // The caption that names this text for someone who cannot see the layout, as in
-    // "Aktuell geschaltener Gesamtwert: 128"; nothing changes on screen.
+    // "Summe: 128" for a readout "128" labelled "Summe"; nothing changes on screen.
     virtual QWidget *labelledBy() const = 0;
     virtual void setLabelledBy(QWidget *labeller) = 0;
 

@@ -1,0 +1,217 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ClassicFonts.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QHash>
+
+#include <fontconfig/fontconfig.h>
+
+#include <cstdio>
+
+namespace {
+
+struct ClassicFace
+{
+    QString family; // what serves the face on an unscaled screen
+    QString scaledFamily; // what serves it on a scaled one
+    QFont::HintingPreference hinting;
+    QFont::StyleHint kind; // where the family is missing, the closest of this kind serves
+};
+
+// Face name -> the families registered for it. Filled by registerClassicFaces().
+QHash<QString, ClassicFace> &classicFaces()
+{
+    static QHash<QString, ClassicFace> faces;
+    return faces;
+}
+
+// A scalable family that is missing, and the width of a sample text in it, in ems, regular
+// and bold. The closest face the system has stands in for it; where that face is wider, it
+// is made smaller, so that texts keep about their width and do not cover their neighbours.
+struct MissingFamily
+{
+    qreal sampleWidth[2]; // regular, bold
+    qreal sizeFactor[2] = { 0, 0 }; // measured when first needed
+};
+// A line of the kind of text the program shows: German words, a colon, digits.
+const QString SizingSample
+    = QStringLiteral("Aktuell geschaltener Gesamtwert: Begonnen am 0123456789");
+
+QHash<QString, MissingFamily> &missingFamilies()
+{
+    static QHash<QString, MissingFamily> families;
+    return families;
+}
+
+// The factor for the pixel size of the face that stands in for a missing family.
+qreal sizeFactor(const QFont &font)
+{
+    const auto missing = missingFamilies().find(font.families().value(0));
+    if (missing == missingFamilies().end())
+        return 1.0;
+    const int weight = font.bold() ? 1 : 0;
+    qreal &factor = missing->sizeFactor[weight];
+    if (factor == 0) {
+        QFont standIn = font;
+        standIn.setPixelSize(1000);
+        const qreal width = QFontMetricsF(standIn).horizontalAdvance(SizingSample) / 1000;
+        factor = qMin(1.0, missing->sampleWidth[weight] / width);
+    }
+    return factor;
+}
+
+bool unscaled(qreal devicePixelRatio)
+{
+    return qFuzzyCompare(devicePixelRatio, 1.0);
+}
+
+bool scalableFontsInstalled(const Machine::Inputs &inputs)
+{
+    const QDir folder(inputs.scalableFontFolder);
+    for (const char *file : { "LiberationSans-Regular.ttf", "LiberationSerif-Regular.ttf",
+             "LiberationMono-Regular.ttf" }) {
+        if (!folder.exists(QString::fromLatin1(file)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QFont ClassicFonts::font(
+    const QString &name, int height, bool bold, bool italic, qreal devicePixelRatio)
+{
+    QFont font;
+    const auto face = classicFaces().constFind(name);
+    if (face != classicFaces().cend()) {
+        const QString family = unscaled(devicePixelRatio) ? face->family : face->scaledFamily;
+        font.setFamilies({ family });
+        font.setHintingPreference(face->hinting);
+        font.setStyleHint(face->kind);
+    } else {
+        font.setFamilies({ name });
+    }
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setPixelSize(qMax(1, int(height * sizeFactor(font))));
+    return font;
+}
+
+void ClassicFonts::useOwnConfiguration(const Machine::Inputs &inputs)
+{
+    // The scalable faces the program uses, read from the cache the system keeps of their
+    // folder, and the rendering rules of a default Debian desktop: slight hinting, grey
+    // antialiasing with the default LCD filter, and bitmap faces kept at their own size when
+    // the size asked for is close to it.
+    static const char configuration[] = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>@SCALABLE_FOLDER@</dir>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <match target="pattern"><edit name="hintstyle" mode="append"><const>hintslight</const></edit></match>
+  <match target="pattern"><edit name="antialias" mode="append"><bool>true</bool></edit></match>
+  <match target="pattern"><edit name="lcdfilter" mode="append"><const>lcddefault</const></edit></match>
+  <match target="font">
+    <test name="outline" compare="eq"><bool>false</bool></test>
+    <edit name="pixelsizefixupfactor" mode="assign">
+      <divide><name target="pattern">pixelsize</name><name target="font">pixelsize</name></divide>
+    </edit>
+  </match>
+  <match target="font">
+    <test name="outline" compare="eq"><bool>false</bool></test>
+    <test name="scalable" compare="eq"><bool>false</bool></test>
+    <test name="hinting" compare="eq"><bool>true</bool></test>
+    <edit name="scalingnotneeded" mode="assign">
+      <and>
+        <less><name>pixelsizefixupfactor</name><double>1.2</double></less>
+        <more><name>pixelsizefixupfactor</name><double>0.8</double></more>
+      </and>
+    </edit>
+  </match>
+  <match target="font">
+    <test name="scalingnotneeded" compare="eq"><bool>true</bool></test>
+    <edit name="pixelsizefixupfactor" mode="assign"><double>1.0</double></edit>
+  </match>
+  <match target="font">
+    <test name="outline" compare="eq"><bool>false</bool></test>
+    <test name="pixelsizefixupfactor" compare="not_eq"><double>1.0</double></test>
+    <edit name="matrix" mode="assign">
+      <times>
+        <name>matrix</name>
+        <matrix><name>pixelsizefixupfactor</name><double>0</double><double>0</double><name>pixelsizefixupfactor</name></matrix>
+      </times>
+    </edit>
+    <edit name="size" mode="assign"><divide><name>size</name><name>pixelsizefixupfactor</name></divide></edit>
+  </match>
+</fontconfig>
+)";
+    const bool bitmapInstalled = QFileInfo::exists(inputs.bitmapSansSerifFile);
+    const bool scalableInstalled = scalableFontsInstalled(inputs);
+    if (!bitmapInstalled || !scalableInstalled) {
+        const char *missing = !scalableInstalled
+            ? (bitmapInstalled ? "fonts-liberation is" : "fonts-wine and fonts-liberation are")
+            : "fonts-wine is";
+        std::fprintf(stderr,
+            "%s: %s not installed; texts are shown in the closest fonts this system has\n",
+            qPrintable(inputs.programName), missing);
+    }
+    if (!scalableInstalled)
+        return;
+    const QByteArray ownConfiguration
+        = QByteArray(configuration)
+              .replace("@SCALABLE_FOLDER@", inputs.scalableFontFolder.toHtmlEscaped().toUtf8());
+    FcConfig *config = FcConfigCreate();
+    if (!config)
+        return;
+    if (FcConfigParseAndLoadFromMemory(
+            config, reinterpret_cast<const FcChar8 *>(ownConfiguration.constData()), FcTrue))
+        FcConfigSetCurrent(config);
+    FcConfigDestroy(config); // once current, the configuration holds its own reference
+}
+
+void ClassicFonts::registerFaces(const Machine::Inputs &inputs)
+{
+    // The bitmap face's file is registered here; the scalable faces come with the font
+    // configuration. A family that is missing is found by the system's configuration by its
+    // name, or by its kind.
+    const QString standIn = QStringLiteral("Liberation Sans");
+    QString bitmap = standIn;
+    if (QFileInfo::exists(inputs.bitmapSansSerifFile)) {
+        const int id = QFontDatabase::addApplicationFont(inputs.bitmapSansSerifFile);
+        bitmap = QFontDatabase::applicationFontFamilies(id).value(0, standIn);
+    }
+    const QString mono = QStringLiteral("Liberation Mono");
+    const QString serif = QStringLiteral("Liberation Serif");
+
+    // The sample's widths as measured in the Liberation faces.
+    const struct
+    {
+        QString family;
+        MissingFamily widths;
+    } scalable[] = {
+        { standIn, { { 27.29, 28.85 } } },
+        { serif, { { 24.63, 25.19 } } },
+        { mono, { { 33.01, 33.01 } } },
+    };
+    // Where the scalable fonts are installed, the program's configuration has each of them.
+    if (!scalableFontsInstalled(inputs)) {
+        for (const auto &family : scalable) {
+            if (!QFontDatabase::hasFamily(family.family))
+                missingFamilies().insert(family.family, family.widths);
+        }
+    }
+
+    QHash<QString, ClassicFace> &faces = classicFaces();
+    faces.insert(QStringLiteral("MS Sans Serif"),
+        { bitmap, standIn, QFont::PreferDefaultHinting, QFont::SansSerif });
+    // Full hinting rounds every advance to whole pixels, as the classic renderer does, which
+    // gives the monospaced readouts their classic widths to the pixel.
+    faces.insert(
+        QStringLiteral("Courier New"), { mono, mono, QFont::PreferFullHinting, QFont::TypeWriter });
+    // For the serif face, fractional advances come closer to the classic widths.
+    faces.insert(QStringLiteral("Times New Roman"),
+        { serif, serif, QFont::PreferDefaultHinting, QFont::Serif });
+}
