@@ -17,6 +17,8 @@ commands:
       COMMAND writes goes to FILE where given
   harness.py picture [--scale SCALE] PROGRAM OUTPUT
       saves the window's client area, after the bits 7, 5, 3 and 1 were clicked, as OUTPUT
+  harness.py with-display -- COMMAND...
+      runs COMMAND on a virtual display of its own; its exit status
 """
 import argparse
 import ctypes
@@ -516,6 +518,8 @@ def main():
     picture.add_argument("--scale", type=int, default=1)
     picture.add_argument("program")
     picture.add_argument("output")
+    with_display = commands.add_parser("with-display")
+    with_display.add_argument("program", nargs="+")
     options = parser.parse_args()
     try:
         if options.command == "open-and-close":
@@ -524,8 +528,11 @@ def main():
                     open_and_close(options.program, options.limit, options.output)
             else:
                 open_and_close(options.program, options.limit, options.output)
-        else:
+        elif options.command == "picture":
             save_picture(options.program, options.scale, options.output)
+        else:
+            with Session(size=(1024, 768)):
+                return subprocess.run(options.program).returncode
     except Failed as failure:
         print(f"FAILED: {failure}", file=sys.stderr)
         return 1
