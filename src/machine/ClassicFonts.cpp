@@ -21,7 +21,7 @@ struct ClassicFace
     QFont::StyleHint kind; // where the family is missing, the closest of this kind serves
 };
 
-// Face name -> the families registered for it. Filled by registerClassicFaces().
+// Face name -> the families registered for it. Filled by registerFaces().
 QHash<QString, ClassicFace> &classicFaces()
 {
     static QHash<QString, ClassicFace> faces;

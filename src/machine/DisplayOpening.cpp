@@ -13,7 +13,8 @@ QtMessageHandler usualMessageHandler = nullptr;
 QStringList heldMessages;
 QString programName;
 
-void holdAndSayWhyNoDisplay(QtMsgType type, const QMessageLogContext &context, const QString &message)
+void holdAndSayWhyNoDisplay(
+    QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type == QtFatalMsg && message.contains(u"no Qt platform plugin could be initialized")) {
         std::fprintf(stderr, "%s\n", qPrintable(DisplayOpening::failureLine(programName, message)));

@@ -19,8 +19,7 @@ void Machine::displayOpened()
     reportHeldKeysAsRepeatedPresses();
 }
 
-QFont Machine::font(
-    const QString &face, int height, bool bold, bool italic, qreal devicePixelRatio)
+QFont Machine::font(const QString &face, int height, bool bold, bool italic, qreal devicePixelRatio)
 {
     return ClassicFonts::font(face, height, bold, italic, devicePixelRatio);
 }
