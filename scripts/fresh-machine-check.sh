@@ -92,7 +92,9 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 # A virtual display of this machine, shared with the roots through its socket.
-mkdir -p /tmp/.X11-unix
+# The sockets' folder, where no display has made it yet, as an X server makes it: open to
+# every user, so that the user's own virtual displays in a root can put theirs beside it.
+[ -d /tmp/.X11-unix ] || install -d -m 1777 /tmp/.X11-unix
 display_file="$work/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
 display_pid=$!

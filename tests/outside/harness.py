@@ -229,10 +229,11 @@ class Session:
             if process.poll() is None:
                 self.helpers.append(process)
                 return value
-            with open(log_path) as log:
-                said = log.read().strip() or "nothing"
+            with open(log_path, errors="replace") as log:
+                said = "\n".join(log.read().strip().split("\n")[-20:]) or "nothing"
             print(f"session: {what} ended with status {process.returncode} before it was ready"
-                  f" (attempt {attempt} of {attempts}); it wrote: {said}", file=sys.stderr, flush=True)
+                  f" (attempt {attempt} of {attempts}); the end of what it wrote:\n{said}",
+                  file=sys.stderr, flush=True)
         raise Failed(f"{what} could not be started")
 
     def _start_display(self):
