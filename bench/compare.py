@@ -30,7 +30,7 @@ def main():
     parser.add_argument("settle")
     parser.add_argument("program")
     parser.add_argument("floor")
-    parser.add_argument("--runs", type=int, default=10)
+    parser.add_argument("--runs", type=int, default=30)
     parser.add_argument("--clicks", type=int, default=200)
     options = parser.parse_args()
 
