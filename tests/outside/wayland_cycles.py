@@ -55,7 +55,7 @@ def active(x, y):
     return sum(1 for _ in pixels_of(Screenshot((x + left, y + top, width, height)), BLACK)) > 250
 
 
-def cycle(program, window, area, number):
+def cycle(program, area, number):
     # No window decorations: the surface is the client area, whose layout is looked at.
     environment = dict(os.environ, WAYLAND_DISPLAY=SOCKET, QT_QPA_PLATFORM="wayland",
                        QT_WAYLAND_DISABLE_WINDOWDECORATION="1")
@@ -71,11 +71,11 @@ def cycle(program, window, area, number):
             x, y = wait_for(f"cycle {number}: the trainer's window in weston", painted)
             wait_for(f"cycle {number}: the trainer's window active (RESET's focus frame)", lambda: active(x, y))
             # RESET has the focus at start; two Tabs bring it to bit 7.
-            tool("xdotool", "windowfocus", "--sync", window, "key", "Tab", "Tab", "Return")
+            tool("xdotool", "key", "Tab", "Tab", "Return")
             lamp = (x + 53, y + 112, 1, 1)
             wait_for(f"cycle {number}: the lamp of bit 7 red", lambda: Screenshot(lamp).rgb == RED)
             time.sleep(0.3)
-            tool("xdotool", "windowfocus", "--sync", window, "key", "c")
+            tool("xdotool", "key", "c")
             try:
                 status = process.wait(timeout=DEADLINE)
             except subprocess.TimeoutExpired:
@@ -106,9 +106,13 @@ def main():
                     "xdotool", "search", "--onlyvisible", "--class", "^Weston Compositor$",
                     may_find_nothing=True).split("\n")[0])
                 area = window_area(window)
+                # Weston gets the keyboard of the X display once, before the first cycle:
+                # giving it again would take the keyboard from weston's active window for a
+                # moment (a focus out and in), in which typed keys are lost.
+                tool("xdotool", "windowfocus", "--sync", window)
                 for number in range(1, cycles + 1):
                     try:
-                        cycle(program, window, area, number)
+                        cycle(program, area, number)
                     except Failed:
                         path = os.path.join(tempfile.gettempdir(), "wayland-cycles-failure.png")
                         Screenshot.save_screen(path)
