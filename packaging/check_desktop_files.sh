@@ -11,9 +11,20 @@ fail() {
     exit 1
 }
 
-desktop-file-validate "$prefix/share/applications/kalvoranz.desktop"
-appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/de.kalvoranz.Kalvoranz.metainfo.xml" >/dev/null \
-    || fail "the AppStream metainfo does not validate"
+# The program's desktop entry: the one that starts it. Its name is the application id, which
+# the AppStream component must have too.
+entry="$(grep -l -x 'Exec=kalvoranz' "$prefix"/share/applications/*.desktop)" \
+    || fail "no desktop entry in $prefix/share/applications starts kalvoranz"
+[ "$(echo "$entry" | wc -l)" -eq 1 ] || fail "more than one desktop entry starts kalvoranz: $entry"
+desktop-file-validate "$entry"
+id="$(basename "$entry" .desktop)"
+metainfo="$prefix/share/metainfo/$id.metainfo.xml"
+[ -s "$metainfo" ] || fail "no AppStream metainfo for the application id $id"
+grep -q "<id>$id</id>" "$metainfo" || fail "the AppStream component's id is not $id"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" \
+    || fail "the AppStream component does not launch $id.desktop"
+report="$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1)" \
+    || fail "the AppStream metainfo does not validate: $report"
 for size in 32 64 128 256; do
     png="$prefix/share/icons/hicolor/${size}x${size}/apps/kalvoranz.png"
     file "$png" | grep -q "PNG image data, $size x $size" || fail "not a $size × $size PNG: $png"

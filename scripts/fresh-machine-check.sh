@@ -1,21 +1,24 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # fresh-machine-check.sh [--quick]
-# Proves the README's commands and the Debian package on new Debian 12 machines: minimal
-# bookworm roots made with mmdebstrap, each with a clean clone of the current commit, entered
-# with chroot, where a normal user who has sudo:
-#   in the first root,
+# Proves the README's commands and the Debian package on new Debian machines: minimal roots
+# made with mmdebstrap, each with a clean clone of the current commit, entered with chroot,
+# where a normal user who has sudo:
+#   in a program root,
 #   1. runs scripts/run.sh and sees from outside, on a virtual display of this machine shared
 #      through /tmp/.X11-unix, that the window "Kalvoranz" appears and that c ends the
 #      program with status 0;
 #   2. runs scripts/run.sh again and requires it to print nothing and start the same way;
 #   3. (not with --quick) runs scripts/test.sh and requires it to pass;
-#   in the second root,
+#   in a package root,
 #   4. runs scripts/package.sh: builds the source and binary packages with only the declared
 #      build dependencies installed, and checks them (lintian, hardening; not with --quick,
 #      a second build byte for byte);
 #   5. runs the package's autopkgtest against them: the package installed with apt as a
 #      user would install it, and tested from outside.
+# With --quick, on Debian 13 (stable), the release a newcomer most likely has. Otherwise on
+# Debian 13 and Debian 12 (oldstable), and in unstable, where new packages enter Debian, the
+# package is built and checked (4) too.
 # Needs root for mmdebstrap, mount and chroot (uses sudo otherwise) and the network access
 # to Debian's mirrors that apt has. Every mount is undone and the roots removed at the end,
 # whichever way the check ends.
@@ -107,14 +110,20 @@ done
 DISPLAY=":$(head -n 1 "$display_file")"
 export DISPLAY
 
-# make_root NAME: a new minimal Debian 12 root in $work/NAME, with the user and the clone,
-# mounted for use; it becomes $root.
+# make_root NAME SUITE: a new minimal root of the Debian SUITE in $work/NAME, with the user
+# and the clone, mounted for use; it becomes $root.
 make_root() {
     root="$work/$1"
-    say "making a minimal Debian 12 root in $root"
-    # No mirror named: mmdebstrap takes Debian's, with bookworm's updates and security.
-    mmdebstrap --quiet --variant=apt --include=git,ca-certificates,sudo bookworm "$root" </dev/null \
-        || fail "mmdebstrap could not make the root"
+    say "making a minimal root of Debian $2 in $root"
+    # No mirror named: mmdebstrap takes Debian's, with the suite's updates and security where
+    # it has them. The apt variant has no useradd, which is in passwd. A mirror may serve an
+    # unstable whose Release file has passed its Valid-Until date between two of its
+    # updates; that root is thrown away after the check.
+    release="$2"
+    shift 2
+    [ "$release" != unstable ] || set -- --aptopt='Acquire::Check-Valid-Until "false"'
+    mmdebstrap --quiet --variant=apt --include=git,ca-certificates,sudo,passwd "$@" "$release" "$root" \
+        </dev/null || fail "mmdebstrap could not make the root"
 
     # What an installed Debian has and the bare root lacks: its host name in /etc/hosts.
     printf '127.0.1.1\t%s\n' "$(cat "$root/etc/hostname")" >>"$root/etc/hosts"
@@ -173,34 +182,54 @@ as_user_logged() {
     fi
 }
 
-make_root program
-run_and_close first-run "$first_start_limit"
-sed 's/^/    /' "$work/first-run.log"
-run_and_close second-run "$later_start_limit"
-if [ -s "$work/second-run.log" ]; then
-    cat "$work/second-run.log" >&2
-    fail "the second run of scripts/run.sh printed something"
-fi
-say "the second run of scripts/run.sh printed nothing"
+# program_root SUITE: the README's commands as a newcomer runs them.
+program_root() {
+    make_root "program-$1" "$1"
+    run_and_close "$1-first-run" "$first_start_limit"
+    sed 's/^/    /' "$work/$1-first-run.log"
+    run_and_close "$1-second-run" "$later_start_limit"
+    if [ -s "$work/$1-second-run.log" ]; then
+        cat "$work/$1-second-run.log" >&2
+        fail "the second run of scripts/run.sh printed something"
+    fi
+    say "the second run of scripts/run.sh printed nothing"
 
-if ! $quick; then
-    say "running scripts/test.sh"
-    as_user_logged test scripts/test.sh
-    grep -E 'tests passed|Test #|Installing' "$work/test.log" | sed 's/^/    /'
-    say "scripts/test.sh passed"
-fi
+    if ! $quick; then
+        say "running scripts/test.sh"
+        as_user_logged "$1-test" scripts/test.sh
+        grep -E 'tests passed|Test #|Installing' "$work/$1-test.log" | sed 's/^/    /'
+        say "scripts/test.sh passed"
+    fi
+}
 
-make_root package
-say "running scripts/package.sh"
+# package_root SUITE [autopkgtest]: the package built where nothing but its declared build
+# dependencies is installed, and checked; where asked, its autopkgtest run against it.
+package_root() {
+    make_root "package-$1" "$1"
+    say "running scripts/package.sh"
+    if $quick; then
+        as_user_logged "$1-package" scripts/package.sh
+    else
+        as_user_logged "$1-package" scripts/package.sh --reproducible
+    fi
+    sed 's/^/    /' "$work/$1-package.log"
+    say "scripts/package.sh passed"
+    [ "${2:-}" = autopkgtest ] || return 0
+    say "running the autopkgtest against the packages"
+    as_user_logged "$1-autopkgtest" \
+        "scripts/install-deps.sh autopkgtest && sudo autopkgtest --user=$user build-deb/kalvoranz_*.changes -- null"
+    grep -E '^installed-program|^[0-9]+ passed, [0-9]+ failed' "$work/$1-autopkgtest.log" | sort -u | sed 's/^/    /'
+    say "the autopkgtest passed"
+}
+
 if $quick; then
-    as_user_logged package scripts/package.sh
+    suites=trixie
 else
-    as_user_logged package scripts/package.sh --reproducible
+    suites="trixie bookworm"
 fi
-sed 's/^/    /' "$work/package.log"
-say "scripts/package.sh passed"
-say "running the autopkgtest against the packages"
-as_user_logged autopkgtest "scripts/install-deps.sh autopkgtest && sudo autopkgtest --user=$user build-deb/kalvoranz_*.changes -- null"
-grep -E '^installed-program|^[0-9]+ passed, [0-9]+ failed' "$work/autopkgtest.log" | sort -u | sed 's/^/    /'
-say "the autopkgtest passed"
+for suite in $suites; do
+    program_root "$suite"
+    package_root "$suite" autopkgtest
+done
+$quick || package_root unstable
 say "fresh-machine check passed"

@@ -1,64 +1,108 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages that building, running or testing the program needs,
-# only those missing; silent when everything is already there. Uses sudo unless root.
-#   install-deps.sh build   compiler, CMake, Qt and the fonts
-#   install-deps.sh test    the above plus the virtual display and input tools for tests
-#   install-deps.sh bench   what bench/run.sh needs
+# Installs the Debian packages that building, running or testing the program needs, only
+# those missing; silent when everything is already there. Uses sudo unless root.
+#   install-deps.sh build         what building and running the program needs
+#   install-deps.sh test          the above, and what the tests need
+#   install-deps.sh bench         what bench/run.sh needs
 #   install-deps.sh fresh-check   what scripts/fresh-machine-check.sh needs on this machine
 #   install-deps.sh package-build the build dependencies debian/control declares, and the
 #                                 tools every Debian package is built with
 #   install-deps.sh package-check what scripts/package.sh checks the packages with
 #   install-deps.sh autopkgtest   the runner of the package's installed tests
+# The program's own dependencies are declared once, in the Debian package: the build
+# dependencies in debian/control (the fonts among them, which the tests and the running
+# program need), what its installed tests need in debian/tests/control. Only what neither
+# the package's build nor its tests use is named here.
 set -eu
+cd "$(dirname "$0")/.."
 
-build_packages="cmake g++ make qt6-base-dev qt6-qpa-plugins libfontconfig-dev libx11-dev fonts-wine fonts-liberation"
-# The end-to-end suite: a desktop session of its own (window manager, D-Bus, AT-SPI),
-# its client (the system Python's pyatspi), window geometry and screenshots.
-test_packages="xvfb xdotool openbox dbus-daemon libglib2.0-bin at-spi2-core python3-pyatspi x11-utils imagemagick"
-# The program as a Wayland client: a compositor and Qt's Wayland platform plug-in.
-test_packages="$test_packages weston qt6-wayland"
-# The install check: validators for the desktop files.
-test_packages="$test_packages desktop-file-utils appstream file"
+# relations FILE FIELD: the relations of FIELD in every stanza of FILE, one a line, without
+# build profiles and architecture lists, and without the substitutions of the packaging
+# tools ("${...}", "@"). debhelper-compat is left out: it builds the package, not the program.
+relations() {
+    awk -v field="$2" '
+        /^[^ \t]/ { inside = (index($0, field ":") == 1); if (inside) $0 = substr($0, length(field) + 2) }
+        inside { value = value "," $0 }
+        END {
+            count = split(value, relation, ",")
+            for (i = 1; i <= count; i++) {
+                r = relation[i]
+                gsub(/<[^>]*>|\[[^]]*\]/, "", r)
+                gsub(/^[ \t]+|[ \t]+$/, "", r)
+                gsub(/[ \t]+/, " ", r)
+                if (r != "" && r != "@" && r !~ /^\$\{/ && r !~ /^debhelper-compat/) print r
+            }
+        }' "$1"
+}
 
-# The benchmark helper's libraries and the reference programs xcalc and xlogo.
-bench_packages="libxdamage-dev libxtst-dev x11-apps"
+# installed RELATION: whether one of the relation's alternatives ("name (>= version) | other")
+# is installed, in a version that satisfies it.
+installed() {
+    echo "$1" | tr '|' '\n' | while read -r name operator version; do
+        operator="${operator#(}"
+        version="${version%)}"
+        status="$(dpkg-query -W -f='${Status} ${Version}' "$name" 2>/dev/null)" || continue
+        case "$status" in
+        "install ok installed "*) ;;
+        *) continue ;;
+        esac
+        if [ -z "$operator" ] || dpkg --compare-versions "${status##* }" "$operator" "$version"; then
+            echo yes
+            break
+        fi
+    done | grep -q yes
+}
+
+build_relations() {
+    relations debian/control Build-Depends
+    printf '%s\n' g++ make
+}
+
+test_relations() {
+    build_relations
+    relations debian/tests/control Depends
+    # Not used by the package's tests: the program as a Wayland client (a compositor and Qt's
+    # Wayland platform plug-in), and the benchmark helper's libraries and reference programs.
+    printf '%s\n' weston qt6-wayland libxdamage-dev libxtst-dev x11-apps
+}
 
 case "${1:-build}" in
-build) wanted="$build_packages" ;;
-test) wanted="$build_packages $bench_packages $test_packages" ;;
-bench) wanted="$build_packages $bench_packages xvfb xauth dbus-daemon" ;;
-fresh-check) wanted="mmdebstrap xvfb xdotool python3" ;;
-package-build) wanted="build-essential dpkg-dev" ;;
-package-check) wanted="lintian devscripts faketime" ;;
+build) wanted="$(build_relations)" ;;
+test) wanted="$(test_relations)" ;;
+bench) wanted="$(build_relations; printf '%s\n' libxdamage-dev libxtst-dev x11-apps xvfb xauth dbus-daemon)" ;;
+fresh-check) wanted="$(printf '%s\n' mmdebstrap xvfb xdotool python3)" ;;
+package-build) wanted="$(printf '%s\n' build-essential dpkg-dev)" ;;
+package-check) wanted="$(printf '%s\n' lintian devscripts faketime)" ;;
 autopkgtest) wanted="autopkgtest" ;;
 *) echo "usage: $0 [build|test|bench|fresh-check|package-build|package-check|autopkgtest]" >&2; exit 2 ;;
 esac
 
 if [ "$(id -u)" -eq 0 ]; then
-    as_root=""
+    as_root="env"
 else
-    as_root="sudo"
+    # sudo leaves the caller's environment behind, so the front end is given to it directly.
+    as_root="sudo env"
 fi
-export DEBIAN_FRONTEND=noninteractive
+apt_get="$as_root DEBIAN_FRONTEND=noninteractive apt-get"
 
-missing=""
-for package in $wanted; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-        missing="$missing $package"
-    fi
-done
-if [ -n "$missing" ]; then
-    echo "Installing:$missing"
-    $as_root apt-get update -qq
-    # shellcheck disable=SC2086 # the package list is meant to split
-    $as_root apt-get install -y -qq --no-install-recommends $missing >/dev/null
+missing_file="$(mktemp)"
+trap 'rm -f "$missing_file"' EXIT
+echo "$wanted" | sort -u | while read -r relation; do
+    installed "$relation" || echo "$relation"
+done >"$missing_file"
+updated=false
+if [ -s "$missing_file" ]; then
+    echo "Installing: $(paste -s -d ' ' "$missing_file" | sed 's/ | /|/g')"
+    $apt_get update -qq
+    updated=true
+    # One argument a relation, so that apt chooses among its alternatives and versions.
+    tr '\n' '\0' <"$missing_file" | xargs -0 $apt_get satisfy -y -qq --no-install-recommends >/dev/null
 fi
 
-# The build dependencies are read from debian/control, the one place that declares them.
-cd "$(dirname "$0")/.."
+# The build dependencies of the package, as the package build resolves them.
 if [ "${1:-}" = package-build ] && ! dpkg-checkbuilddeps >/dev/null 2>&1; then
     echo "Installing the build dependencies of debian/control"
-    [ -n "$missing" ] || $as_root apt-get update -qq
-    $as_root apt-get build-dep -y -qq --no-install-recommends ./ >/dev/null
+    $updated || $apt_get update -qq
+    $apt_get build-dep -y -qq --no-install-recommends ./ >/dev/null
 fi

@@ -56,9 +56,29 @@ echo "built $changes"
 # Everything else needs the checking tools, installed only after the build so that they
 # cannot stand in for a missing build dependency.
 scripts/install-deps.sh package-check
-lintian --pedantic -E -I --fail-on error,warning,info,pedantic "$out/$changes"
+# The package is written for unstable, where new packages enter Debian, and declares its
+# policy version. A lintian of an older release does not know that version yet (tag
+# newer-standards-version), and the overrides written for unstable's lintian find nothing
+# to override there (unused-override): on such a lintian, and only there, these two are
+# expected.
+standards="$(grep -m 1 '^Standards-Version:' debian/control | cut -d ' ' -f 2)"
+suppress=""
+if ! grep -q "\"version\" *: *\"$standards\(\.0\)*\"" /usr/share/lintian/data/debian-policy/releases.json; then
+    suppress="--suppress-tags newer-standards-version,unused-override"
+    echo "lintian: this release's lintian predates Standards-Version $standards; $suppress"
+fi
+# shellcheck disable=SC2086 # the options are meant to split
+lintian --pedantic -E -I --fail-on error,warning,info,pedantic $suppress "$out/$changes"
 echo "lintian: no tag that is not overridden"
-hardening-check --nocfprotection "$out/kalvoranz-$version/debian/kalvoranz/usr/bin/kalvoranz"
+# Control-flow and branch protection are required where this release's dpkg adds them for
+# hardening=+all (its feature "branch", from Debian 13 on); Debian 12's does not.
+if DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --query-features hardening \
+    | grep -A 1 -x 'Feature: branch' | grep -q -x 'Enabled: yes'; then
+    unprotected=""
+else
+    unprotected="--nocfprotection"
+fi
+hardening-check $unprotected "$out/kalvoranz-$version/debian/kalvoranz/usr/bin/kalvoranz"
 
 $reproducible || exit 0
 again="$out/again/at/another/path"

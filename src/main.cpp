@@ -8,6 +8,7 @@ int main(int, char *argv[])
 {
     Machine machine(machineInputsOfTheBuild());
     TApplication application(argv[0], machine);
+    application.setDesktopFileName(applicationIdOfTheBuild());
     application.createForm(Form1);
     return application.run();
 }

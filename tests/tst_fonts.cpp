@@ -149,19 +149,20 @@ int main(int argc, char *argv[])
     if (isMissing(QStringLiteral("fonts-wine")))
         inputs.bitmapSansSerifFile = emptyFolder.filePath(QStringLiteral("ms_sans_serif.ttf"));
     if (isMissing(QStringLiteral("fonts-liberation"))) {
-        // The system's configuration without the scalable fonts' folder.
+        // The system's configuration without the scalable fonts' folders.
         const QString configuration = emptyFolder.filePath(QStringLiteral("fonts.conf"));
         QFile file(configuration);
         if (!file.open(QIODevice::WriteOnly))
             qFatal("cannot write %s", qPrintable(configuration));
         file.write("<?xml version=\"1.0\"?>\n<fontconfig>\n"
                    "  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
-                   "  <selectfont><rejectfont><glob>"
-            + inputs.scalableFontFolder.toUtf8()
-            + "/*</glob></rejectfont></selectfont>\n</fontconfig>\n");
+                   "  <selectfont><rejectfont>\n");
+        for (const QString &folder : std::as_const(inputs.scalableFontFolders))
+            file.write("    <glob>" + folder.toUtf8() + "/*</glob>\n");
+        file.write("  </rejectfont></selectfont>\n</fontconfig>\n");
         file.close();
         qputenv("FONTCONFIG_FILE", QFile::encodeName(configuration));
-        inputs.scalableFontFolder = emptyFolder.path();
+        inputs.scalableFontFolders = QStringList { emptyFolder.path() };
     }
 
     // What the program writes while it starts is kept for the test.
@@ -175,8 +176,8 @@ int main(int argc, char *argv[])
     dup2(standardError, STDERR_FILENO);
     close(standardError);
     QFile messages;
-    messages.open(captured, QIODevice::ReadOnly);
-    messages.seek(0);
+    if (!messages.open(captured, QIODevice::ReadOnly) || !messages.seek(0))
+        qFatal("cannot read back what the program wrote while it started");
     startMessages = QString::fromLocal8Bit(messages.readAll());
     std::fputs(qPrintable(startMessages), stderr);
 

@@ -56,26 +56,36 @@ void TestNumberText::decimalAndHex()
 void TestNumberText::fixedPoint_data()
 {
     QTest::addColumn<double>("value");
+    QTest::addColumn<int>("precision");
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("expected");
 
     for (int power = 0; power < 8; ++power) {
         const double weight = double(1 << power);
-        QTest::addRow("place value %d", 1 << power) << weight << 0 << QString::number(1 << power);
+        QTest::addRow("place value %d", 1 << power)
+            << weight << 19 << 0 << QString::number(1 << power);
     }
-    QTest::newRow("rounds half away from zero") << 2.5 << 0 << "3";
-    QTest::newRow("negative half") << -2.5 << 0 << "-3";
-    QTest::newRow("no negative zero") << -0.2 << 0 << "0";
-    QTest::newRow("two decimals") << 3.14159 << 2 << "3.14";
-    QTest::newRow("too many digits for the precision") << 1e25 << 0 << "1E25";
+    QTest::newRow("rounds half away from zero") << 2.5 << 19 << 0 << "3";
+    QTest::newRow("negative half") << -2.5 << 19 << 0 << "-3";
+    QTest::newRow("no negative zero") << -0.2 << 19 << 0 << "0";
+    QTest::newRow("two decimals") << 3.14159 << 19 << 2 << "3.14";
+    QTest::newRow("too many digits for the precision") << 1e25 << 19 << 0 << "1E25";
+    // At the edge: as many integer digits as the precision allows, and one more.
+    QTest::newRow("9.5 at precision 1") << 9.5 << 1 << 2 << "9.50";
+    QTest::newRow("10 at precision 1") << 10.0 << 1 << 2 << "10";
+    QTest::newRow("-10 at precision 1") << -10.0 << 1 << 2 << "-10";
+    QTest::newRow("99 at precision 2") << 99.0 << 2 << 1 << "99.0";
+    QTest::newRow("100 at precision 2") << 100.0 << 2 << 1 << "100";
+    QTest::newRow("1000 at precision 3") << 1000.0 << 3 << 1 << "1000";
 }
 
 void TestNumberText::fixedPoint()
 {
     QFETCH(double, value);
+    QFETCH(int, precision);
     QFETCH(int, decimals);
     QFETCH(QString, expected);
-    QCOMPARE(fixed(value, 19, decimals), expected);
+    QCOMPARE(fixed(value, precision, decimals), expected);
 }
 
 void TestNumberText::generalFloat_data()
@@ -112,7 +122,8 @@ void TestNumberText::toInt32_data()
     QTest::newRow("largest") << "2147483647" << true << 2147483647;
     QTest::newRow("too large") << "2147483648" << false << 0;
     QTest::newRow("empty") << "" << false << 0;
-    QTest::newRow("blank around") << " 12" << false << 0;
+    QTest::newRow("blank before") << " 12" << false << 0;
+    QTest::newRow("blank after") << "12 " << false << 0;
     QTest::newRow("not a number") << "12a" << false << 0;
     QTest::newRow("decimal point") << "1.0" << false << 0;
 }

@@ -50,7 +50,6 @@ TApplication::TApplication(char *programPath, Machine &machine)
     setPalette(classicPalette());
     setFont(TFont().toQFont(primaryScreen()->devicePixelRatio()));
     setApplicationName(taskbarName(applicationFilePath()));
-    setDesktopFileName(applicationName());
     setWindowIcon(iconFromFile(QStringLiteral(":/icons/application.xpm")));
     Accessibility::install();
 }

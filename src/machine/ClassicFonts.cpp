@@ -68,15 +68,17 @@ bool unscaled(qreal devicePixelRatio)
     return qFuzzyCompare(devicePixelRatio, 1.0);
 }
 
-bool scalableFontsInstalled(const Machine::Inputs &inputs)
+// The first of the folders the inputs name that has the scalable fonts; empty where none has.
+QString scalableFontFolder(const Machine::Inputs &inputs)
 {
-    const QDir folder(inputs.scalableFontFolder);
-    for (const char *file : { "LiberationSans-Regular.ttf", "LiberationSerif-Regular.ttf",
-             "LiberationMono-Regular.ttf" }) {
-        if (!folder.exists(QString::fromLatin1(file)))
-            return false;
+    for (const QString &path : inputs.scalableFontFolders) {
+        const QDir folder(path);
+        if (folder.exists(QStringLiteral("LiberationSans-Regular.ttf"))
+            && folder.exists(QStringLiteral("LiberationSerif-Regular.ttf"))
+            && folder.exists(QStringLiteral("LiberationMono-Regular.ttf")))
+            return path;
     }
-    return true;
+    return {};
 }
 
 } // namespace
@@ -149,7 +151,8 @@ void ClassicFonts::useOwnConfiguration(const Machine::Inputs &inputs)
 </fontconfig>
 )";
     const bool bitmapInstalled = QFileInfo::exists(inputs.bitmapSansSerifFile);
-    const bool scalableInstalled = scalableFontsInstalled(inputs);
+    const QString scalableFolder = scalableFontFolder(inputs);
+    const bool scalableInstalled = !scalableFolder.isEmpty();
     if (!bitmapInstalled || !scalableInstalled) {
         const char *missing = !scalableInstalled
             ? (bitmapInstalled ? "fonts-liberation is" : "fonts-wine and fonts-liberation are")
@@ -162,7 +165,7 @@ void ClassicFonts::useOwnConfiguration(const Machine::Inputs &inputs)
         return;
     const QByteArray ownConfiguration
         = QByteArray(configuration)
-              .replace("@SCALABLE_FOLDER@", inputs.scalableFontFolder.toHtmlEscaped().toUtf8());
+              .replace("@SCALABLE_FOLDER@", scalableFolder.toHtmlEscaped().toUtf8());
     FcConfig *config = FcConfigCreate();
     if (!config)
         return;
@@ -197,7 +200,7 @@ void ClassicFonts::registerFaces(const Machine::Inputs &inputs)
         { mono, { { 33.01, 33.01 } } },
     };
     // Where the scalable fonts are installed, the program's configuration has each of them.
-    if (!scalableFontsInstalled(inputs)) {
+    if (scalableFontFolder(inputs).isEmpty()) {
         for (const auto &family : scalable) {
             if (!QFontDatabase::hasFamily(family.family))
                 missingFamilies().insert(family.family, family.widths);

@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 // The set-up of the machine the program runs on, so that it looks and behaves the same on
 // every one: the program's own font configuration and the faces that serve the classic
@@ -17,7 +18,9 @@ public:
     {
         QString programName; // begins every line the program writes
         QString bitmapSansSerifFile; // the classic sans-serif face itself (package fonts-wine)
-        QString scalableFontFolder; // its scalable stand-ins, sans, serif, mono (fonts-liberation)
+        // Where its scalable stand-ins (sans, serif, mono: the Liberation fonts) may be
+        // installed; the first folder that has them serves.
+        QStringList scalableFontFolders;
     };
 
     // Before the application object exists: replaces the system's font configuration by the

@@ -121,10 +121,12 @@ class Screenshot:
             area = (0, 0, width, height)
         self.x, self.y, self.width, self.height = area
         crop = f"{self.width}x{self.height}+{self.x}+{self.y}"
-        self.rgb = subprocess.run(["import", "-window", "root", "-crop", crop, "-depth", "8", "rgb:-"],
-                                  capture_output=True, timeout=DEADLINE).stdout
-        if len(self.rgb) != 3 * self.width * self.height:
-            raise Failed(f"screenshot has {len(self.rgb)} bytes for {crop}")
+        taken = subprocess.run(["import", "-window", "root", "-crop", crop, "-depth", "8", "rgb:-"],
+                               capture_output=True, timeout=DEADLINE)
+        self.rgb = taken.stdout
+        if taken.returncode != 0 or len(self.rgb) != 3 * self.width * self.height:
+            raise Failed(f"no screenshot of {crop}: import ended with status {taken.returncode}"
+                         f" and {len(self.rgb)} bytes: {taken.stderr.decode(errors='replace').strip()}")
 
     def pixel(self, x, y):
         offset = 3 * ((y - self.y) * self.width + x - self.x)
@@ -321,6 +323,12 @@ class Program:
         self._expect_running()
         return find_window(self.process.pid)
 
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.end()
+
     def stderr(self):
         self.errors.seek(0)
         return self.errors.read().decode(errors="replace").strip()
@@ -497,14 +505,11 @@ def save_picture(program, scale, output):
     size = (1024 * scale, 768 * scale) if scale > 1 else (1024, 768)
     with Session(size=size) as session:
         os.environ["QT_SCALE_FACTOR"] = str(scale)
-        trainer = Program(session, program)
-        try:
+        with Program(session, program) as trainer:
             for bit in (7, 5, 3, 1):
                 trainer.switch(bit, True)
             tool("xdotool", "mousemove", "0", "0")
             trainer.screenshot().save(output)
-        finally:
-            trainer.end()
 
 
 def main():

@@ -10,7 +10,7 @@ Two kinds of session:
   desktop  1280 × 1024 with the openbox window manager and the accessibility bus: the frame,
            the task bar, keys and pointer as a person uses them, and what a screen reader hears.
 
-  scenarios.py PROGRAM [--session bare|desktop] [--screenshots FOLDER]
+  scenarios.py PROGRAM [--session bare|desktop] [--screenshots FOLDER] [--plain-qt PROGRAM]
 KALVORANZ_SCENARIOS=text runs only the scenarios whose names contain the text.
 KALVORANZ_RENEW_REFERENCES=1 writes the reference pictures anew from what the program shows
 (and fails all the same, so that a renewal never passes unnoticed).
@@ -33,6 +33,8 @@ REFERENCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ref
 READOUTS = ["zuletzt geschaltenes Bit", "Aktuell geschaltener Bitwert", "Aktuell geschaltener Gesamtwert",
             "Hex", "mal 1", "mal 16"]
 TAB_ORDER = ["RESET", "Schließen"] + [f"Bit {n}" for n in range(7, -1, -1)]
+# Where the pictures of failures go: the folder --screenshots names.
+FAILURE_PICTURES = None
 # Where the window opens on an unframed display: its client area.
 PLACE = (281, 114, 538, 401)
 
@@ -73,7 +75,7 @@ def renewing_references():
 def expect_reference(t, name):
     """The whole client area, pixel for pixel as the reference picture NAME.png shows it. On a
     difference, the picture seen and one marking the differing pixels in red are written to
-    reference-failures/ in the working folder."""
+    the run's folder of failure pictures."""
     shot = t.screenshot()
     reference = os.path.join(REFERENCES, name + ".png")
     if renewing_references():
@@ -82,8 +84,7 @@ def expect_reference(t, name):
     (width, height), expected = read_picture(reference)
     if (width, height) == (shot.width, shot.height) and expected == shot.rgb:
         return
-    failures = os.path.abspath("reference-failures")
-    os.makedirs(failures, exist_ok=True)
+    failures = FAILURE_PICTURES
     shot.save(os.path.join(failures, name + "-seen.png"))
     differing = 0
     marks = bytearray(b"\xff" * len(expected))
@@ -183,20 +184,41 @@ ARGUMENT_LISTS = [
 ]
 
 
-def runtime_folder(state):
+def runtime_folder(state, plain_qt):
     """Without a runtime folder (a root shell, su, ssh) nothing is wrong for this program, so
-    it says nothing; a fault of the session's folder, which Qt reports, is not hidden."""
+    it says nothing. A fault of the session's folder is the toolkit's to report, and the
+    program hides none of it: it writes what a plain Qt window writes there, whatever this
+    release of Qt has to say (Qt 6.4 names the wrong permissions, later releases keep quiet)."""
     def scenario(t, folder):
         t.key("c")
         expect("exit status", t.exit_code(), 0)
-        expected = ("" if state == "none set" else
-                    f"QStandardPaths: wrong permissions on runtime directory {folder}, 0755 instead of 0700")
+        expected = "" if state == "none set" else what_plain_qt_writes(plain_qt, folder)
         expect("what the program wrote", t.stderr(), expected)
     return scenario
 
 
+def what_plain_qt_writes(plain_qt, folder):
+    """What a plain Qt window (bench/floor.cpp) writes until its window is shown, with the
+    runtime folder given."""
+    with tempfile.TemporaryFile() as errors:
+        process = subprocess.Popen([plain_qt], env=dict(os.environ, XDG_RUNTIME_DIR=folder),
+                                   stdout=subprocess.DEVNULL, stderr=errors)
+        try:
+            def shown():
+                if process.poll() is not None:
+                    raise Failed(f"the plain Qt window ended with status {process.returncode}")
+                # Found by its class: it sets neither a process id nor a plain name to search by.
+                return tool("xdotool", "search", "--onlyvisible", "--classname", "^floor$", may_find_nothing=True)
+            wait_for("the plain Qt window", shown)
+        finally:
+            process.kill()
+            process.wait()
+        errors.seek(0)
+        return errors.read().decode(errors="replace").strip()
+
+
 def wayland_installed():
-    return bool(glob.glob("/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so"))
+    return bool(glob.glob("/usr/lib/*/qt6/plugins/platforms/libqwayland*.so"))
 
 
 def no_display_cases():
@@ -218,6 +240,9 @@ def no_display_cases():
          + ("does not answer" if installed else plugin_missing)),
         # The X display works here; the line must not blame it.
         ("QT_QPA_PLATFORM naming a platform Qt does not have", {"DISPLAY": working, "QT_QPA_PLATFORM": "bogus"},
+         prefix + 'the platform "bogus" that QT_QPA_PLATFORM names is not installed'),
+        # An entry's options after the colon are not part of the platform's name.
+        ("QT_QPA_PLATFORM naming one with options", {"DISPLAY": working, "QT_QPA_PLATFORM": "bogus:fontengine=freetype"},
          prefix + 'the platform "bogus" that QT_QPA_PLATFORM names is not installed'),
         ("QT_QPA_PLATFORM naming Wayland, without a compositor", {"DISPLAY": working, "QT_QPA_PLATFORM": "wayland"},
          prefix + ('QT_QPA_PLATFORM names "wayland", and the Wayland display "wayland-0" does not answer'
@@ -381,12 +406,9 @@ def taskbar_name(t):
     with tempfile.TemporaryDirectory() as folder:
         renamed = os.path.join(folder, "KALVORANZ.Trainer")
         shutil.copy(t.path, renamed)
-        other = Program(t.session, renamed)
-        try:
+        with Program(t.session, renamed) as other:
             expect("class of the program as KALVORANZ.Trainer",
                    other.property("WM_CLASS").split(", ")[1], '"Kalvoranz"')
-        finally:
-            other.end()
 
 
 def ends_by(key):
@@ -500,8 +522,9 @@ DESKTOP = [
 
 
 class Runner:
-    def __init__(self, program, screenshots):
+    def __init__(self, program, screenshots, plain_qt):
         self.program = program
+        self.plain_qt = plain_qt
         self.screenshots = screenshots
         self.only = os.environ.get("KALVORANZ_SCENARIOS", "")
         self.passed = self.failed = 0
@@ -511,41 +534,52 @@ class Runner:
         if self.only not in name:
             return
         started = time.monotonic()
+        self.picture = None
+        self.picture_path = os.path.join(self.screenshots, name.replace(" ", "_").replace("/", "_") + ".png")
         try:
             body()
             self.passed += 1
             print(f"PASS {name} ({time.monotonic() - started:.1f} s)", flush=True)
         except Exception as error:  # a scenario's failure must not stop the others
             self.failed += 1
-            path = os.path.join(self.screenshots, name.replace(" ", "_").replace("/", "_") + ".png")
-            try:
-                Screenshot.save_screen(path)
-            except Exception as shot_error:
-                path = f"(no screenshot: {shot_error})"
-            print(f"FAIL {name}: {error}\n     screenshot: {path}", flush=True)
+            self.save_failure_picture()
+            print(f"FAIL {name}: {error}\n     screenshot: {self.picture}", flush=True)
             # It may have left a key or the pointer's button held down.
             tool("xdotool", "keyup", "space", "mouseup", "1")
 
+    def save_failure_picture(self):
+        """The screen as it is when the running scenario fails, once: where the scenario has a
+        program, before the program is ended."""
+        if self.picture is not None:
+            return
+        try:
+            Screenshot.save_screen(self.picture_path)
+            self.picture = self.picture_path
+        except Exception as shot_error:
+            self.picture = f"(no screenshot: {shot_error})"
+
     def with_program(self, session, scenario, start):
         def body():
-            trainer = Program(session, self.program, **start)
-            try:
-                scenario(trainer)
-            finally:
-                trainer.end()
+            with Program(session, self.program, **start) as trainer:
+                try:
+                    scenario(trainer)
+                except Exception:
+                    self.save_failure_picture()
+                    raise
         return body
 
     def runtime_folder_rows(self, session):
         for state in ("none set", "open to others"):
+            if state == "open to others" and not self.plain_qt:
+                print(f"SKIP runtime folder: {state}: needs a plain Qt window to compare with (--plain-qt)")
+                continue
+
             def body(state=state):
                 with tempfile.TemporaryDirectory() as folder:
                     os.chmod(folder, 0o755)
                     variables = {"XDG_RUNTIME_DIR": None if state == "none set" else folder}
-                    trainer = Program(session, self.program, environment=variables)
-                    try:
-                        runtime_folder(state)(trainer, folder)
-                    finally:
-                        trainer.end()
+                    with Program(session, self.program, environment=variables) as trainer:
+                        runtime_folder(state, self.plain_qt)(trainer, folder)
             self.run(f"runtime folder: {state}", body)
 
     def bare(self):
@@ -569,10 +603,13 @@ def main():
     parser.add_argument("program")
     parser.add_argument("--session", choices=["bare", "desktop"], action="append")
     parser.add_argument("--screenshots", default=None)
+    parser.add_argument("--plain-qt", help="a plain Qt window (bench/floor.cpp), to learn what Qt itself writes")
     options = parser.parse_args()
-    screenshots = options.screenshots or tempfile.mkdtemp(prefix="kalvoranz-scenarios-")
+    global FAILURE_PICTURES
+    screenshots = os.path.abspath(options.screenshots or tempfile.mkdtemp(prefix="kalvoranz-scenarios-"))
     os.makedirs(screenshots, exist_ok=True)
-    runner = Runner(os.path.abspath(options.program), screenshots)
+    FAILURE_PICTURES = screenshots
+    runner = Runner(os.path.abspath(options.program), screenshots, options.plain_qt)
     try:
         for kind in options.session or ["bare", "desktop"]:
             getattr(runner, kind)()
