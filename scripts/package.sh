@@ -56,20 +56,22 @@ echo "built $changes"
 # Everything else needs the checking tools, installed only after the build so that they
 # cannot stand in for a missing build dependency.
 scripts/install-deps.sh package-check
-# The package is written for unstable, where new packages enter Debian, and declares its
-# policy version. A lintian of an older release does not know that version yet (tag
-# newer-standards-version), and the overrides written for unstable's lintian find nothing
-# to override there (unused-override): on such a lintian, and only there, these two are
-# expected.
-standards="$(grep -m 1 '^Standards-Version:' debian/control | cut -d ' ' -f 2)"
-suppress=""
-if ! grep -q "\"version\" *: *\"$standards\(\.0\)*\"" /usr/share/lintian/data/debian-policy/releases.json; then
-    suppress="--suppress-tags newer-standards-version,unused-override"
-    echo "lintian: this release's lintian predates Standards-Version $standards; $suppress"
-fi
-# shellcheck disable=SC2086 # the options are meant to split
-lintian --pedantic -E -I --fail-on error,warning,info,pedantic $suppress "$out/$changes"
-echo "lintian: no tag that is not overridden"
+# One source package for unstable, where new packages enter Debian, and for backports to
+# Debian 13 and 12 as they are. Where the releases' lintian disagree, unstable's policy is
+# declared and what the older releases need is kept; these tags say only that, and nothing
+# else is accepted:
+#   newer-standards-version   unstable's policy version, which an older lintian does not know;
+#   package-uses-old-debhelper-compat-version   level 13, the highest that the debhelper of
+#       Debian 12 and 13 has as stable (14 is in beta there);
+#   redundant-rules-requires-root-no-field   Debian 12's dpkg still takes a missing field as
+#       binary-targets, which needs fakeroot, no build dependency;
+#   redundant-priority-optional-field   Debian 12's lintian warns where it is missing.
+# Only the tags this release's lintian knows can be named to it.
+accepted="$(lintian-explain-tags --list-tags | grep -x -e newer-standards-version \
+    -e package-uses-old-debhelper-compat-version -e redundant-rules-requires-root-no-field \
+    -e redundant-priority-optional-field | paste -s -d ,)"
+lintian --pedantic -E -I --fail-on error,warning,info,pedantic --suppress-tags "$accepted" "$out/$changes"
+echo "lintian: no tag but those of one source for three releases"
 # Control-flow and branch protection are required where this release's dpkg adds them for
 # hardening=+all (its feature "branch", from Debian 13 on); Debian 12's does not.
 if DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --query-features hardening \

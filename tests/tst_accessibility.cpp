@@ -79,11 +79,14 @@ void TestAccessibility::bitColumns()
 {
     QCOMPARE(nameOf(form.get()), QStringLiteral("Kalvoranz"));
     QCOMPARE(accessible(form.get())->role(), QAccessible::Window);
+    QVERIFY2(!accessible(form->BitBtn2)->state().checkable, "RESET is a push button");
     for (int p = 0; p < BitCount; ++p) {
         const QString bit = QStringLiteral("Bit %1").arg(7 - p);
         QCOMPARE(nameOf(BitButtons[p]), bit);
         QCOMPARE(nameOf(BaseLabels[p]), QStringLiteral("2 hoch %1").arg(7 - p));
         QCOMPARE(accessible(BitButtons[p])->text(QAccessible::Description), QStringLiteral("aus"));
+        QVERIFY2(accessible(BitButtons[p])->state().checkable, "a bit button is a toggle");
+        QVERIFY(!accessible(BitButtons[p])->state().checked);
         QCOMPARE(nameOf(LampShapes[p]), QStringLiteral("Lampe ") + bit);
         QCOMPARE(accessible(LampShapes[p])->text(QAccessible::Description), QStringLiteral("aus"));
         QCOMPARE(nameOf(WeightLabels[p]),
@@ -99,12 +102,14 @@ void TestAccessibility::toggleUpdatesDescriptionsAndNames()
     WindowFixture::clickBit(5);
     QCOMPARE(accessible(LampShapes[2])->text(QAccessible::Description), QStringLiteral("an"));
     QCOMPARE(accessible(BitButtons[2])->text(QAccessible::Description), QStringLiteral("an"));
+    QVERIFY(accessible(BitButtons[2])->state().checked);
     QVERIFY(!accessible(WeightLabels[2])->state().invisible);
     QCOMPARE(nameOf(form->Label3), QStringLiteral("Aktuell geschaltener Bitwert: 32"));
     QCOMPARE(nameOf(form->HexLabel), QStringLiteral("Hex: 20"));
 
     WindowFixture::clickBit(5);
     QCOMPARE(accessible(LampShapes[2])->text(QAccessible::Description), QStringLiteral("aus"));
+    QVERIFY(!accessible(BitButtons[2])->state().checked);
 }
 
 void TestAccessibility::resetUpdatesDescriptions()

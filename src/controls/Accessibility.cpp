@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Accessibility.h"
 
+#include "TButton.h"
 #include "TForm.h"
 #include "TPanel.h"
 #include "TShape.h"
 #include "TextCaption.h"
 
 #include <QAccessibleWidget>
+#include <QHash>
+#include <QPointer>
 
 namespace {
 
@@ -36,6 +39,46 @@ public:
             return spokenCaption(*TextCaption::of(widget()));
         return QAccessibleWidget::text(kind);
     }
+};
+
+// A classic button: pressed to act, or where it switches something on and off, a toggle that
+// is checked while on.
+class AccessibleButton : public QAccessibleWidget
+{
+public:
+    explicit AccessibleButton(TButton *button)
+        : QAccessibleWidget(button, QAccessible::Button)
+    {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = button()->isToggle();
+        state.checked = button()->isToggle() && button()->isToggledOn();
+        return state;
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return button()->text();
+        return QAccessibleWidget::text(kind);
+    }
+
+    QStringList actionNames() const override
+    {
+        return { button()->isToggle() ? toggleAction() : pressAction() };
+    }
+
+    void doAction(const QString &name) override
+    {
+        if (actionNames().contains(name))
+            button()->click();
+    }
+
+private:
+    TButton *button() const { return static_cast<TButton *>(widget()); }
 };
 
 // A shape nobody named is decoration (a ring drawn around another shape, say): a screen reader
@@ -77,6 +120,93 @@ private:
     }
 };
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// Qt before 6.8 has no announcements: a notification of the window is shown for a moment
+// instead, which screen readers speak when it is shown. It takes no room on the screen.
+class Announcement : public QAccessibleInterface
+{
+public:
+    explicit Announcement(QWidget *window)
+        : m_window(window)
+    {
+    }
+
+    void setMessage(const QString &message) { m_message = message; }
+
+    bool isValid() const override { return m_window; }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_window ? m_window->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(m_window);
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name ? m_message : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override { }
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    QPointer<QWidget> m_window;
+    QString m_message;
+};
+
+QHash<const QWidget *, QAccessible::Id> &announcements()
+{
+    static QHash<const QWidget *, QAccessible::Id> ids;
+    return ids;
+}
+
+Announcement *announcementOf(const QWidget *window)
+{
+    const auto id = announcements().constFind(window);
+    return id == announcements().cend()
+        ? nullptr
+        : static_cast<Announcement *>(QAccessible::accessibleInterface(*id));
+}
+
+#endif
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// A window as assistive technology sees it: its controls, and its announcement where it has
+// made one.
+class AccessibleWindow : public QAccessibleWidget
+{
+public:
+    explicit AccessibleWindow(QWidget *widget)
+        : QAccessibleWidget(widget, QAccessible::Window)
+    {
+    }
+
+    int childCount() const override
+    {
+        return QAccessibleWidget::childCount() + (announcementOf(widget()) ? 1 : 0);
+    }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index == QAccessibleWidget::childCount())
+            return announcementOf(widget());
+        return QAccessibleWidget::child(index);
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (child && child == announcementOf(widget()))
+            return QAccessibleWidget::childCount();
+        return QAccessibleWidget::indexOfChild(child);
+    }
+};
+
+#endif
+
 QAccessibleInterface *classicControls(const QString &, QObject *object)
 {
     auto *widget = qobject_cast<QWidget *>(object);
@@ -84,12 +214,18 @@ QAccessibleInterface *classicControls(const QString &, QObject *object)
         return nullptr;
     if (TextCaption::of(widget))
         return new AccessibleText(widget);
+    if (auto *button = qobject_cast<TButton *>(widget))
+        return new AccessibleButton(button);
     if (qobject_cast<TShape *>(widget))
         return new QAccessibleWidget(widget, QAccessible::Graphic);
     if (qobject_cast<TPanel *>(widget))
         return new AccessiblePanel(widget);
     if (qobject_cast<TForm *>(widget) && widget->isWindow())
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+        return new AccessibleWindow(widget);
+#else
         return new QAccessibleWidget(widget, QAccessible::Window);
+#endif
     return nullptr;
 }
 
@@ -100,6 +236,25 @@ namespace Accessibility {
 void install()
 {
     QAccessible::installFactory(classicControls);
+}
+
+void announce(QWidget *window, const QString &message)
+{
+    if (!QAccessible::isActive())
+        return;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent announcement(window, message);
+    QAccessible::updateAccessibility(&announcement);
+#else
+    Announcement *announcement = announcementOf(window);
+    if (!announcement) {
+        announcement = new Announcement(window);
+        announcements().insert(window, QAccessible::registerAccessibleInterface(announcement));
+    }
+    announcement->setMessage(message);
+    QAccessibleEvent shown(announcement, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+#endif
 }
 
 } // namespace Accessibility

@@ -3,6 +3,7 @@
 
 #include "Colors.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -57,6 +58,19 @@ void TButton::captionChanged()
     // Our own text, not Qt's mnemonic shortcut: the window decides who gets a typed letter.
     setText(plainCaption(displayedCaption()));
     update();
+}
+
+void TButton::setToggledOn(bool on)
+{
+    const bool changed = !m_toggle || on != m_toggledOn;
+    m_toggle = true;
+    m_toggledOn = on;
+    if (!changed)
+        return;
+    QAccessible::State state;
+    state.checked = true;
+    QAccessibleStateChangeEvent event(this, state);
+    QAccessible::updateAccessibility(&event);
 }
 
 int TButton::acceleratorKey() const

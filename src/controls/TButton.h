@@ -37,6 +37,12 @@ public:
 
     QSize sizeHint() const override { return { DefaultWidth, DefaultHeight }; }
 
+    // A button that switches something on and off is told so for assistive technology,
+    // which then announces it as a toggle with its state; nothing changes on the screen.
+    bool isToggle() const { return m_toggle; }
+    bool isToggledOn() const { return m_toggledOn; }
+    void setToggledOn(bool on);
+
 protected:
     // The caption that is painted; a button kind may supply one when none is set.
     virtual QString displayedCaption() const { return m_caption; }
@@ -61,4 +67,6 @@ private:
     // Esc ended the mouse press: the button stays up until the mouse button is released.
     bool m_mousePressCancelled = false;
     int m_tag = 0;
+    bool m_toggle = false;
+    bool m_toggledOn = false;
 };

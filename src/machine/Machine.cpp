@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Machine.h"
 
+#include "BridgeMessages.h"
 #include "ClassicFonts.h"
 #include "DisplayOpening.h"
 #include "KeyRepeat.h"
@@ -15,6 +16,7 @@ Machine::Machine(const Inputs &inputs)
 void Machine::displayOpened()
 {
     DisplayOpening::opened();
+    BridgeMessages::dropScreenReaderNoise();
     ClassicFonts::registerFaces(m_inputs);
     reportHeldKeysAsRepeatedPresses();
 }

@@ -8,7 +8,8 @@
 // The set-up of the machine the program runs on, so that it looks and behaves the same on
 // every one: the program's own font configuration and the faces that serve the classic
 // fonts (on unscaled and scaled screens, and where a font package is missing), held keys
-// reported as repeated presses, and one plain line where no display can be opened. One
+// reported as repeated presses, one plain line where no display can be opened, and no
+// warnings about what a screen reader does. One
 // machine per process: create it before the application object, and tell it when the
 // application object has opened the display.
 class Machine
@@ -31,7 +32,8 @@ public:
     Machine &operator=(const Machine &) = delete;
 
     // Once the application object has opened the display: the held messages written out,
-    // the classic faces registered, held keys reported as repeated presses.
+    // a screen reader's noise in Qt's messages dropped, the classic faces registered, held
+    // keys reported as repeated presses.
     void displayOpened();
 
     // The Qt font that serves a classic face at a character height in pixels on a screen of

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Unit1.h"
 
+#include "Accessibility.h"
 #include "Colors.h"
 #include "FormLoader.h"
 #include "NumberText.h"
@@ -24,6 +25,12 @@ namespace {
 
 constexpr int ColumnPitch = 34;
 
+// A bit's state as a screen reader says it, from its lamp's colour: silver means off.
+QString spokenState(const QColor &lamp)
+{
+    return lamp == clSilver ? QStringLiteral("aus") : QStringLiteral("an");
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
@@ -42,12 +49,13 @@ void TForm1::describeBitColumns()
         LampShapes[p]->setAccessibleName(QStringLiteral("Lampe ") + bit);
         WeightLabels[p]->setAccessibleName(
             QStringLiteral("Stellenwert von %1: %2").arg(bit, WeightLabels[p]->caption()));
-        const auto describeState = [lamp = LampShapes[p], button = BitButtons[p]](
-                                       const QColor &color) {
-            const QString state = color == clSilver ? QStringLiteral("aus") : QStringLiteral("an");
-            lamp->setAccessibleDescription(state);
-            button->setAccessibleDescription(state);
-        };
+        const auto describeState
+            = [lamp = LampShapes[p], button = BitButtons[p]](const QColor &color) {
+                  const QString state = spokenState(color);
+                  lamp->setAccessibleDescription(state);
+                  button->setAccessibleDescription(state);
+                  button->setToggledOn(color != clSilver);
+              };
         describeState(LampShapes[p]->brushColor());
         connect(LampShapes[p], &TShape::brushColorChanged, this, describeState);
     }
@@ -150,6 +158,10 @@ void TForm1::BitButtonClick(QObject *Sender)
     HexLabel->setCaption(NumberText::hex(Total, 2));
     HexLabel0->setCaption(NumberText::decimal(Total % 16));
     HexLabel1->setCaption(NumberText::decimal(Total / 16));
+    // What the switch changed, for a learner who does not see it: the bit and the byte.
+    Accessibility::announce(this,
+        QStringLiteral("%1, Gesamtwert %2, Hex %3")
+            .arg(spokenState(LampShapes[p]->brushColor()), Label4->caption(), HexLabel->caption()));
 }
 
 void TForm1::BitBtn2Click(QObject *)
@@ -166,4 +178,5 @@ void TForm1::BitBtn2Click(QObject *)
         LampShapes[p]->setBrushColor(clSilver);
         WeightLabels[p]->setVisible(false);
     }
+    Accessibility::announce(this, QStringLiteral("Alle Bits aus, Gesamtwert 0"));
 }

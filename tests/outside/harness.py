@@ -23,6 +23,7 @@ commands:
 import argparse
 import ctypes
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -33,6 +34,8 @@ SILVER = (192, 192, 192)
 RED = (255, 0, 0)
 WHITE = (255, 255, 255)
 WINDOW_NAME = "^Kalvoranz$"
+# A line of Orca's debug log that says what it speaks: "SPEECH OUTPUT: 'an' {...}".
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)' ?\{", re.MULTILINE)
 # How long any single wait may take. Waits end as soon as what they wait for is there, so
 # this only bounds a failure; it is long because a sanitizer build on a busy machine can
 # take seconds for what takes milliseconds otherwise.
@@ -163,10 +166,11 @@ class Session:
     (AT-SPI) bus, with a runtime folder of its own. While it lasts, this process's
     environment points at it, so every program started meanwhile uses it."""
 
-    def __init__(self, size=(1280, 1024), window_manager=False, accessibility=False):
+    def __init__(self, size=(1280, 1024), window_manager=False, accessibility=False, screen_reader=False):
         self.size = size
         self.window_manager = window_manager
-        self.accessibility = accessibility
+        self.accessibility = accessibility or screen_reader
+        self.screen_reader = screen_reader
         self.helpers = []
 
     def __enter__(self):
@@ -179,6 +183,8 @@ class Session:
                 self._start_accessibility()
             if self.window_manager:
                 self._start_window_manager()
+            if self.screen_reader:
+                self._start_screen_reader()
         except BaseException:
             self.__exit__(None, None, None)
             raise
@@ -271,6 +277,38 @@ class Session:
         self._helper("the window manager", ["openbox", "--sm-disable"], announced, attempts=3)
 
 
+    def _start_screen_reader(self):
+        """Orca, with its preferences in a folder of the session's, saying everything it would
+        say into its debug log, one line at a time (see speech_since). No speech synthesizer
+        is reached, so nothing is heard and nothing waits for one."""
+        preferences = os.path.join(self.folder, "orca")
+        os.makedirs(preferences)
+        # Orca writes its debug log through a buffer of 8 KiB; every line is to be read as it is
+        # said. Orca loads this file of the user's from its preferences folder.
+        with open(os.path.join(preferences, "orca-customizations.py"), "w") as customizations:
+            customizations.write("from orca import debug\n"
+                                 "if debug.debugFile:\n"
+                                 "    debug.debugFile.reconfigure(line_buffering=True)\n")
+        self.speech_log = os.path.join(self.folder, "orca-debug.log")
+        os.environ["SPEECHD_ADDRESS"] = "unix_socket:" + os.path.join(self.folder, "no-speech-synthesizer")
+        self._helper("the screen reader",
+                     ["orca", "--debug-file", self.speech_log, "--user-prefs", preferences, "--disable", "braille"],
+                     lambda: "Screen reader on" in "".join(self.speech_since(0)))
+
+    def speech_mark(self):
+        """Where the screen reader's log ends now; speech_since(mark) is what it said after."""
+        return os.path.getsize(self.speech_log)
+
+    def speech_since(self, mark):
+        """What the screen reader has said since mark, an utterance each."""
+        if not os.path.exists(self.speech_log):
+            return []
+        with open(self.speech_log, "rb") as log:
+            log.seek(mark)
+            text = log.read().decode(errors="replace")
+        return SPOKEN.findall(text)
+
+
 def _execve_without_arguments(path, environment):
     """Becomes the program at path with an empty argument vector, as some launchers start
     programs (Python's own exec functions refuse that)."""
@@ -302,6 +340,8 @@ class Program:
         self.scale = float(variables.get("QT_SCALE_FACTOR", "1"))
         # A file, not a pipe: a sanitizer report may be longer than a pipe holds.
         self.errors = tempfile.TemporaryFile()
+        # What the session's screen reader says from here on is about this run.
+        self.speech_start = session.speech_mark() if session.screen_reader else None
         if arguments is None:
             self.process = subprocess.Popen([path], env=variables, stdout=subprocess.DEVNULL,
                                             stderr=self.errors,

@@ -8,9 +8,11 @@ Two kinds of session:
            window manager, its pixels against the reference pictures, starts with odd argument
            lists, environments and no display at all;
   desktop  1280 × 1024 with the openbox window manager and the accessibility bus: the frame,
-           the task bar, keys and pointer as a person uses them, and what a screen reader hears.
+           the task bar, keys and pointer as a person uses them, and what a screen reader hears;
+  screen-reader  the same with the Orca screen reader running: what it says as a blind
+           learner switches bits and resets the byte.
 
-  scenarios.py PROGRAM [--session bare|desktop] [--screenshots FOLDER] [--plain-qt PROGRAM]
+  scenarios.py PROGRAM [--session bare|desktop|screen-reader] [--screenshots FOLDER] [--plain-qt PROGRAM]
 KALVORANZ_SCENARIOS=text runs only the scenarios whose names contain the text.
 KALVORANZ_RENEW_REFERENCES=1 writes the reference pictures anew from what the program shows
 (and fails all the same, so that a renewal never passes unnoticed).
@@ -138,6 +140,15 @@ def escape_during_a_press_resets(t):
     tool("xdotool", "keyup", "space")
     t.switch(0, True)
     expect_lamps(t, {0})
+
+
+def messages_after_start_up(t):
+    """Qt's messages are held while the display opens, and screen-reader noise is dropped;
+    anything Qt says once the window is up still reaches standard error, here the pointer
+    events that the logging rules of the environment ask for."""
+    t.switch(7, True)
+    wait_for("Qt's message about the pointer's press after start-up",
+             lambda: "qt.qpa.input.events: XI2 mouse press" in t.stderr())
 
 
 def the_same_window_with(arguments):
@@ -488,11 +499,51 @@ def changes_are_heard(t):
     expect("events not heard", expected - set(heard), set())
 
 
+# What a screen reader says, as a blind learner uses the program.
+
+def says(steps):
+    """steps: (what the user does, the words the screen reader must then say, in this order).
+    An action is keys for xdotool, or ("click", bit). The words are those that carry the
+    meaning; screen readers differ in the rest between versions. The program says nothing on
+    standard error meanwhile, and c ends it silently."""
+    def scenario(t):
+        mark = t.speech_start
+        # Every input waits until the screen reader has presented the window it goes to.
+        for action, words in [(None, ["Kalvoranz", "RESET"]), *steps]:
+            if isinstance(action, tuple):
+                t.click_bit(action[1])
+            elif action:
+                for key in action.split():
+                    t.key(key)
+            try:
+                wait_for(f"the screen reader to say {words} after {action or 'the start'}",
+                         lambda: said_in_order(t.session.speech_since(mark), words))
+            except Failed as failure:
+                raise Failed(f"{failure}; it said {t.session.speech_since(mark)}") from None
+            mark = t.session.speech_mark()
+        t.key("c")
+        t.expect_silent_end()
+    return scenario
+
+
+def said_in_order(utterances, words):
+    """Whether the words occur in the utterances in this order, each within one utterance."""
+    position = 0
+    for word in words:
+        while position < len(utterances) and word not in utterances[position]:
+            position += 1
+        if position == len(utterances):
+            return False
+    return True
+
+
 # (name, scenario, how the program is started: Program's arguments and environment)
 BARE = [
     ("opens at its place", opens_at_its_place, {}),
     ("looks like its reference pictures", looks_like_its_reference_pictures, {}),
     ("Esc during a press resets", escape_during_a_press_resets, {}),
+    ("messages after start-up reach standard error", messages_after_start_up,
+     {"environment": {"QT_LOGGING_RULES": "qt.qpa.input.events=true"}}),
     *[(f"the same window with arguments: {name}", *the_same_window_with(arguments))
       for name, arguments in ARGUMENT_LISTS],
 ]
@@ -518,6 +569,24 @@ DESKTOP = [
     ("the close box ends the program with status 0", ends_by("alt+F4"), {}),
     ("resizing scrolls and widens the strips", resize_scrolls, {}),
     ("a switched bit is heard", changes_are_heard, {}),
+]
+# One run of the program: Orca 48 that saw a window close just before another one opened
+# now and then keeps presenting neither that one's focus nor its changes.
+SCREEN_READER = [
+    ("a blind learner switches bits and resets the byte", says([
+        # Space, Enter and the pointer switch a bit: its state and the byte are said.
+        ("Tab Tab", ["Bit 7", "aus"]),
+        ("space", ["an", "Gesamtwert 128", "Hex 80"]),
+        ("space", ["aus", "Gesamtwert 0", "Hex 00"]),
+        ("Tab", ["Bit 6"]),
+        ("Return", ["an", "Gesamtwert 64", "Hex 40"]),
+        (("click", 0), ["an", "Gesamtwert 65", "Hex 41"]),
+        # RESET, by Esc and by its button (the click gave bit 0 the focus).
+        ("Escape", ["aus", "Gesamtwert 0"]),
+        ("Return", ["an", "Gesamtwert 1", "Hex 01"]),
+        ("Tab", ["RESET"]),
+        ("space", ["aus", "Gesamtwert 0"]),
+    ]), {}),
 ]
 
 
@@ -597,11 +666,17 @@ class Runner:
             for name, scenario, start in DESKTOP:
                 self.run(name, self.with_program(session, scenario, start))
 
+    def screen_reader(self):
+        with Session(window_manager=True, screen_reader=True) as session:
+            start_accessibility_client()
+            for name, scenario, start in SCREEN_READER:
+                self.run(name, self.with_program(session, scenario, start))
+
 
 def main():
     parser = argparse.ArgumentParser(description="The program's scenarios, driven from outside.")
     parser.add_argument("program")
-    parser.add_argument("--session", choices=["bare", "desktop"], action="append")
+    parser.add_argument("--session", choices=["bare", "desktop", "screen-reader"], action="append")
     parser.add_argument("--screenshots", default=None)
     parser.add_argument("--plain-qt", help="a plain Qt window (bench/floor.cpp), to learn what Qt itself writes")
     options = parser.parse_args()
@@ -611,8 +686,8 @@ def main():
     FAILURE_PICTURES = screenshots
     runner = Runner(os.path.abspath(options.program), screenshots, options.plain_qt)
     try:
-        for kind in options.session or ["bare", "desktop"]:
-            getattr(runner, kind)()
+        for kind in options.session or ["bare", "desktop", "screen-reader"]:
+            getattr(runner, kind.replace("-", "_"))()
     except Failed as failure:  # the session could not be set up
         print(f"FAILED: {failure}", flush=True)
         return 1
