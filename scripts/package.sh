@@ -72,14 +72,15 @@ accepted="$(lintian-explain-tags --list-tags | grep -x -e newer-standards-versio
     -e redundant-priority-optional-field | paste -s -d ,)"
 lintian --pedantic -E -I --fail-on error,warning,info,pedantic --suppress-tags "$accepted" "$out/$changes"
 echo "lintian: no tag but those of one source for three releases"
-# Control-flow and branch protection are required where this release's dpkg adds them for
-# hardening=+all (its feature "branch", from Debian 13 on); Debian 12's does not.
-if DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --query-features hardening \
-    | grep -A 1 -x 'Feature: branch' | grep -q -x 'Enabled: yes'; then
-    unprotected=""
-else
-    unprotected="--nocfprotection"
+# Not required: control-flow and branch protection, which hardening-check finds in no
+# program of Debian 12 or 13 on amd64 (Debian 13's ls, dpkg and Xvfb neither): the linker
+# keeps the property only where every object has it, and the C library's start files do not.
+# Debian 13's hardening-check asks for branch protection separately.
+unprotected="--nocfprotection"
+if hardening-check --help 2>&1 | grep -q -e --nobranchprotection; then
+    unprotected="$unprotected --nobranchprotection"
 fi
+# shellcheck disable=SC2086 # the options are meant to split
 hardening-check $unprotected "$out/kalvoranz-$version/debian/kalvoranz/usr/bin/kalvoranz"
 
 $reproducible || exit 0
