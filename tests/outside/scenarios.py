@@ -13,6 +13,7 @@ Two kinds of session:
            learner switches bits and resets the byte.
 
   scenarios.py PROGRAM [--session bare|desktop|screen-reader] [--screenshots FOLDER] [--plain-qt PROGRAM]
+(without --session: every session, each in a process of its own)
 KALVORANZ_SCENARIOS=text runs only the scenarios whose names contain the text.
 KALVORANZ_RENEW_REFERENCES=1 writes the reference pictures anew from what the program shows
 (and fails all the same, so that a renewal never passes unnoticed).
@@ -21,6 +22,7 @@ import argparse
 import glob
 import os
 import random
+import re
 import shutil
 import subprocess
 import sys
@@ -673,21 +675,47 @@ class Runner:
                 self.run(name, self.with_program(session, scenario, start))
 
 
+SESSIONS = ["bare", "desktop", "screen-reader"]
+
+
+def every_session(options):
+    """Each session in a process of its own: this process's accessibility client stays with
+    the bus of the first session it connects to."""
+    passed = failed = 0
+    status = 0
+    for kind in SESSIONS:
+        command = [sys.executable, os.path.abspath(__file__), options.program, "--session", kind]
+        for option, value in (("--screenshots", options.screenshots), ("--plain-qt", options.plain_qt)):
+            if value:
+                command += [option, value]
+        run = subprocess.run(command, stdout=subprocess.PIPE, text=True)
+        last = run.stdout.rstrip().split("\n")[-1]
+        print(run.stdout, end="", flush=True)
+        counts = re.fullmatch(r"(\d+) passed, (\d+) failed", last)
+        if counts:
+            passed += int(counts[1])
+            failed += int(counts[2])
+        status = status or run.returncode
+    print(f"{passed} passed, {failed} failed (all sessions)")
+    return status
+
+
 def main():
     parser = argparse.ArgumentParser(description="The program's scenarios, driven from outside.")
     parser.add_argument("program")
-    parser.add_argument("--session", choices=["bare", "desktop", "screen-reader"], action="append")
+    parser.add_argument("--session", choices=SESSIONS)
     parser.add_argument("--screenshots", default=None)
     parser.add_argument("--plain-qt", help="a plain Qt window (bench/floor.cpp), to learn what Qt itself writes")
     options = parser.parse_args()
+    if options.session is None:
+        return every_session(options)
     global FAILURE_PICTURES
     screenshots = os.path.abspath(options.screenshots or tempfile.mkdtemp(prefix="kalvoranz-scenarios-"))
     os.makedirs(screenshots, exist_ok=True)
     FAILURE_PICTURES = screenshots
     runner = Runner(os.path.abspath(options.program), screenshots, options.plain_qt)
     try:
-        for kind in options.session or ["bare", "desktop", "screen-reader"]:
-            getattr(runner, kind.replace("-", "_"))()
+        getattr(runner, options.session.replace("-", "_"))()
     except Failed as failure:  # the session could not be set up
         print(f"FAILED: {failure}", flush=True)
         return 1
