@@ -59,18 +59,24 @@ build_relations() {
     printf '%s\n' g++ make
 }
 
+# The benchmark helper's libraries and reference programs.
+bench_relations() {
+    printf '%s\n' libxdamage-dev libxtst-dev x11-apps
+}
+
 test_relations() {
     build_relations
     relations debian/tests/control Depends
     # Not used by the package's tests: the program as a Wayland client (a compositor and Qt's
-    # Wayland platform plug-in), and the benchmark helper's libraries and reference programs.
-    printf '%s\n' weston qt6-wayland libxdamage-dev libxtst-dev x11-apps
+    # Wayland platform plug-in), and the benchmark helper, which the tests build.
+    printf '%s\n' weston qt6-wayland
+    bench_relations
 }
 
 case "${1:-build}" in
 build) wanted="$(build_relations)" ;;
 test) wanted="$(test_relations)" ;;
-bench) wanted="$(build_relations; printf '%s\n' libxdamage-dev libxtst-dev x11-apps xvfb xauth dbus-daemon)" ;;
+bench) wanted="$(build_relations; bench_relations; printf '%s\n' xvfb xauth dbus-daemon)" ;;
 fresh-check) wanted="$(printf '%s\n' mmdebstrap xvfb xdotool python3)" ;;
 package-build) wanted="$(printf '%s\n' build-essential dpkg-dev)" ;;
 package-check) wanted="$(printf '%s\n' lintian devscripts faketime)" ;;
@@ -97,6 +103,7 @@ if [ -s "$missing_file" ]; then
     $apt_get update -qq
     updated=true
     # One argument a relation, so that apt chooses among its alternatives and versions.
+    # shellcheck disable=SC2086 # $apt_get is a command with its arguments
     tr '\n' '\0' <"$missing_file" | xargs -0 $apt_get satisfy -y -qq --no-install-recommends >/dev/null
 fi
 

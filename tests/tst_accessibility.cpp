@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive technology learns of the window: names and states, read through Qt's
-// accessibility interfaces. That changes reach a screen reader as events is checked on the
-// accessibility bus by the end-to-end suite: the offscreen platform has no bus to send to.
+// accessibility interfaces. What a screen reader makes of them, and of the program's
+// announcements, is heard in the outside tests, where Orca runs: the offscreen platform has no
+// accessibility bus, and announces nothing.
 #include "WindowFixture.h"
 
 #include <QAccessible>

@@ -164,17 +164,20 @@ QHash<const QWidget *, QAccessible::Id> &announcements()
     return ids;
 }
 
+// The window's announcement; one that a closed window left at the same address is dropped.
 Announcement *announcementOf(const QWidget *window)
 {
     const auto id = announcements().constFind(window);
-    return id == announcements().cend()
-        ? nullptr
-        : static_cast<Announcement *>(QAccessible::accessibleInterface(*id));
+    if (id == announcements().cend())
+        return nullptr;
+    auto *announcement = static_cast<Announcement *>(QAccessible::accessibleInterface(*id));
+    if (announcement->isValid())
+        return announcement;
+    QAccessible::deleteAccessibleInterface(*id);
+    announcements().erase(id);
+    return nullptr;
 }
 
-#endif
-
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 // A window as assistive technology sees it: its controls, and its announcement where it has
 // made one.
 class AccessibleWindow : public QAccessibleWidget
