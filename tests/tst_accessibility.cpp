@@ -34,6 +34,8 @@ private Q_SLOTS:
 
     void namesAtStart_data();
     void namesAtStart();
+    void textIsWhatIsShown_data();
+    void textIsWhatIsShown();
     void bitColumns();
     void toggleUpdatesDescriptionsAndNames();
     void resetUpdatesDescriptions();
@@ -76,6 +78,65 @@ void TestAccessibility::namesAtStart()
     QCOMPARE(nameOf(control), name);
 }
 
+void TestAccessibility::textIsWhatIsShown_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+
+    // After bits 7 and 0: 129, hex 81.
+    QTest::newRow("bit") << "lblOutput" << "0";
+    QTest::newRow("bit value") << "Label3" << "1";
+    QTest::newRow("total") << "Label4" << "129";
+    QTest::newRow("hex") << "HexLabel" << "81";
+    QTest::newRow("low digit") << "HexLabel0" << "1";
+    QTest::newRow("high digit") << "HexLabel1" << "8";
+    QTest::newRow("caption") << "StaticText1" << "zuletzt geschaltenes Bit:";
+    QTest::newRow("static text") << "StaticText9" << "18.03.2024";
+}
+
+// A screen reader reading the screen finds each text's characters where they are painted.
+void TestAccessibility::textIsWhatIsShown()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    WindowFixture::clickBit(7);
+    WindowFixture::clickBit(0);
+    auto *control = form->property(field.toLatin1().constData()).value<QWidget *>();
+    QVERIFY(control);
+    QAccessibleTextInterface *shown = accessible(control)->textInterface();
+    QVERIFY(shown);
+    QCOMPARE(shown->characterCount(), text.size());
+    QCOMPARE(shown->text(0, shown->characterCount()), text);
+
+    QRect characters;
+    for (int offset = 0; offset < text.size(); ++offset) {
+        const QRect character = shown->characterRect(offset);
+        QVERIFY2(offset == 0 || character.left() == characters.right() + 1,
+            qPrintable(QStringLiteral("character %1 follows the one before").arg(offset)));
+        QCOMPARE(shown->offsetAtPoint(character.center()), offset);
+        characters |= character;
+    }
+    characters.translate(-control->mapToGlobal(QPoint(0, 0)));
+    // Glyphs may reach a pixel beyond their cells, descenders two below; side bearings leave
+    // a few pixels of a cell blank.
+    const QRect reach = characters.adjusted(-1, 0, 1, 2);
+    const QImage painted = control->grab().toImage();
+    const QRgb background = painted.pixel(0, 0);
+    QRect ink;
+    for (int y = 0; y < painted.height(); ++y) {
+        for (int x = 0; x < painted.width(); ++x) {
+            if (painted.pixel(x, y) == background)
+                continue;
+            ink |= QRect(x, y, 1, 1);
+            QVERIFY2(reach.contains(x, y),
+                qPrintable(QStringLiteral("ink at %1,%2 outside the characters").arg(x).arg(y)));
+        }
+    }
+    QVERIFY2(!ink.isEmpty(), "the text is painted");
+    QVERIFY2(ink.left() - characters.left() <= 3 && characters.right() - ink.right() <= 3,
+        "the characters are where the text is painted, not wider");
+}
+
 void TestAccessibility::bitColumns()
 {
     QCOMPARE(nameOf(form.get()), QStringLiteral("Kalvoranz"));
@@ -85,11 +146,11 @@ void TestAccessibility::bitColumns()
         const QString bit = QStringLiteral("Bit %1").arg(7 - p);
         QCOMPARE(nameOf(BitButtons[p]), bit);
         QCOMPARE(nameOf(BaseLabels[p]), QStringLiteral("2 hoch %1").arg(7 - p));
+        QVERIFY2(!accessible(BaseLabels[p])->textInterface(), "read by its name, not its text");
         QCOMPARE(accessible(BitButtons[p])->text(QAccessible::Description), QStringLiteral("aus"));
         QVERIFY2(accessible(BitButtons[p])->state().checkable, "a bit button is a toggle");
         QVERIFY(!accessible(BitButtons[p])->state().checked);
-        QCOMPARE(nameOf(LampShapes[p]), QStringLiteral("Lampe ") + bit);
-        QCOMPARE(accessible(LampShapes[p])->text(QAccessible::Description), QStringLiteral("aus"));
+        QCOMPARE(nameOf(LampShapes[p]), QStringLiteral("Lampe %1: aus").arg(bit));
         QCOMPARE(nameOf(WeightLabels[p]),
             QStringLiteral("Stellenwert von %1: %2").arg(bit).arg(1 << (7 - p)));
         QVERIFY2(
@@ -101,7 +162,7 @@ void TestAccessibility::bitColumns()
 void TestAccessibility::toggleUpdatesDescriptionsAndNames()
 {
     WindowFixture::clickBit(5);
-    QCOMPARE(accessible(LampShapes[2])->text(QAccessible::Description), QStringLiteral("an"));
+    QCOMPARE(nameOf(LampShapes[2]), QStringLiteral("Lampe Bit 5: an"));
     QCOMPARE(accessible(BitButtons[2])->text(QAccessible::Description), QStringLiteral("an"));
     QVERIFY(accessible(BitButtons[2])->state().checked);
     QVERIFY(!accessible(WeightLabels[2])->state().invisible);
@@ -109,7 +170,7 @@ void TestAccessibility::toggleUpdatesDescriptionsAndNames()
     QCOMPARE(nameOf(form->HexLabel), QStringLiteral("Hex: 20"));
 
     WindowFixture::clickBit(5);
-    QCOMPARE(accessible(LampShapes[2])->text(QAccessible::Description), QStringLiteral("aus"));
+    QCOMPARE(nameOf(LampShapes[2]), QStringLiteral("Lampe Bit 5: aus"));
     QVERIFY(!accessible(BitButtons[2])->state().checked);
 }
 
@@ -119,7 +180,7 @@ void TestAccessibility::resetUpdatesDescriptions()
     WindowFixture::clickBit(0);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     for (int p : { 0, 7 }) {
-        QCOMPARE(accessible(LampShapes[p])->text(QAccessible::Description), QStringLiteral("aus"));
+        QCOMPARE(nameOf(LampShapes[p]), QStringLiteral("Lampe Bit %1: aus").arg(7 - p));
     }
     QCOMPARE(nameOf(form->Label4), QStringLiteral("Aktuell geschaltener Gesamtwert: 0"));
 }
@@ -147,7 +208,7 @@ void TestAccessibility::onlyNamedGraphicsAreInTheTree()
 
     QStringList lamps;
     for (int p = 0; p < BitCount; ++p) {
-        lamps << QStringLiteral("Lampe Bit %1").arg(7 - p);
+        lamps << QStringLiteral("Lampe Bit %1: aus").arg(7 - p);
         QVERIFY2(!reached.contains(RingShapes[p]), qPrintable(QStringLiteral("ring %1").arg(p)));
         QVERIFY2(
             reached.contains(BitButtons[p]), qPrintable(QStringLiteral("bit button %1").arg(p)));

@@ -25,7 +25,11 @@ QString spokenCaption(const TextCaption &text)
     return name + QStringLiteral(": ") + text.caption();
 }
 
-class AccessibleText : public QAccessibleWidget
+// A label or static text. Its name says what it is ("Hex: 80"); its text is what it shows
+// ("80"), which a screen reader reading the window line by line finds beside the caption that
+// names it. A text given a name of its own ("2 hoch 7" for a "2") has no text to read: the name
+// says more than what it shows. The text cannot be edited, selected or scrolled.
+class AccessibleText : public QAccessibleWidget, public QAccessibleTextInterface
 {
 public:
     explicit AccessibleText(QWidget *widget)
@@ -33,12 +37,62 @@ public:
     {
     }
 
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface && widget()->accessibleName().isEmpty())
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return spokenCaption(*TextCaption::of(widget()));
+            return spokenCaption(caption());
         return QAccessibleWidget::text(kind);
     }
+
+    QString text(int startOffset, int endOffset) const override
+    {
+        return caption().caption().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(caption().caption().size()); }
+
+    QRect characterRect(int offset) const override
+    {
+        const QRect inControl = caption().characterRect(offset);
+        return { widget()->mapToGlobal(inControl.topLeft()), inControl.size() };
+    }
+
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        for (int offset = 0; offset < characterCount(); ++offset) {
+            if (characterRect(offset).contains(point))
+                return offset;
+        }
+        return -1;
+    }
+
+    QString attributes(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override { }
+    int selectionCount() const override { return 0; }
+    void selection(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+    }
+    void addSelection(int, int) override { }
+    void removeSelection(int) override { }
+    void setSelection(int, int, int) override { }
+    void scrollToSubstring(int, int) override { }
+
+private:
+    const TextCaption &caption() const { return *TextCaption::of(widget()); }
 };
 
 // A classic button: pressed to act, or where it switches something on and off, a toggle that

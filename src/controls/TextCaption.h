@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -14,6 +15,9 @@ public:
 
     virtual QString caption() const = 0;
     virtual void setCaption(const QString &caption) = 0;
+
+    // Where the caption's character at offset is painted, in the control's coordinates.
+    virtual QRect characterRect(int offset) const = 0;
 
     // Horizontal alignment only: Qt::AlignLeft, Qt::AlignHCenter or Qt::AlignRight.
     virtual Qt::Alignment alignment() const = 0;

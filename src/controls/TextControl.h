@@ -8,6 +8,7 @@
 #include <QMargins>
 #include <QPainter>
 #include <QPointer>
+#include <QStyle>
 #include <QWidget>
 
 // What labels and static texts share: a one-line caption in the control's font and text
@@ -29,6 +30,16 @@ public:
         this->update();
         QAccessibleEvent event(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
+    }
+
+    QRect characterRect(int offset) const override
+    {
+        const QFontMetrics metrics = this->fontMetrics();
+        const QRect text = QStyle::alignedRect(Qt::LeftToRight, m_alignment | Qt::AlignTop,
+            { metrics.horizontalAdvance(m_caption), metrics.height() }, textArea());
+        const int left = metrics.horizontalAdvance(m_caption.left(offset));
+        const int right = metrics.horizontalAdvance(m_caption.left(offset + 1));
+        return { text.left() + left, text.top(), right - left, metrics.height() };
     }
 
     Qt::Alignment alignment() const override { return m_alignment; }
@@ -71,11 +82,14 @@ protected:
         painter.setPen(this->palette().color(QPalette::WindowText));
         // An italic descender may reach below the font's nominal descent; the control's
         // own edges still bound it.
-        painter.drawText(this->rect().marginsRemoved(textMargins()),
+        painter.drawText(textArea(),
             int(m_alignment | Qt::AlignTop) | Qt::TextSingleLine | Qt::TextDontClip, m_caption);
     }
 
 private:
+    QRect textArea() const { return this->rect().marginsRemoved(textMargins()); }
+
+
     QString m_caption;
     QPointer<QWidget> m_labelledBy;
     Qt::Alignment m_alignment = Qt::AlignLeft;

@@ -46,13 +46,14 @@ void TForm1::describeBitColumns()
         const QString bit = QStringLiteral("Bit %1").arg(7 - p);
         BitButtons[p]->setAccessibleName(bit);
         BaseLabels[p]->setAccessibleName(QStringLiteral("2 hoch %1").arg(7 - p));
-        LampShapes[p]->setAccessibleName(QStringLiteral("Lampe ") + bit);
         WeightLabels[p]->setAccessibleName(
             QStringLiteral("Stellenwert von %1: %2").arg(bit, WeightLabels[p]->caption()));
         const auto describeState
-            = [lamp = LampShapes[p], button = BitButtons[p]](const QColor &color) {
+            = [lamp = LampShapes[p], button = BitButtons[p], bit](const QColor &color) {
                   const QString state = spokenState(color);
-                  lamp->setAccessibleDescription(state);
+                  // A lamp says its state in its name: a screen reader reading the window
+                  // line by line reads names, not descriptions.
+                  lamp->setAccessibleName(QStringLiteral("Lampe %1: %2").arg(bit, state));
                   button->setAccessibleDescription(state);
                   button->setToggledOn(color != clSilver);
               };

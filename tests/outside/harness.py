@@ -34,8 +34,9 @@ SILVER = (192, 192, 192)
 RED = (255, 0, 0)
 WHITE = (255, 255, 255)
 WINDOW_NAME = "^Kalvoranz$"
-# A line of Orca's debug log that says what it speaks: "SPEECH OUTPUT: 'an' {...}".
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)' ?\{", re.MULTILINE)
+# A line of Orca's debug log that says what it speaks: "SPEECH OUTPUT: 'an' {...}", or with
+# several voices "SPEECH OUTPUT: 'RESET'[{...}]".
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)' ?\[?\{", re.MULTILINE)
 # How long any single wait may take. Waits end as soon as what they wait for is there, so
 # this only bounds a failure; it is long because a sanitizer build on a busy machine can
 # take seconds for what takes milliseconds otherwise.

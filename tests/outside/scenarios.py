@@ -56,8 +56,8 @@ def expect_lamps(t, on_bits):
     wait_until_equal("lamps", t.lamps, by_bit(lambda bit: RED if bit in on_bits else SILVER))
     if t.app is None:
         return
-    wait_until_equal("lamp descriptions", lambda: by_bit(lambda bit: t.named(f"Lampe Bit {bit}").get_description()),
-                     by_bit(lambda bit: "an" if bit in on_bits else "aus"))
+    wait_until_equal("lamp names", lambda: by_bit(lambda bit: t.named(f"Lampe Bit {bit}: aus").get_name()),
+                     by_bit(lambda bit: f"Lampe Bit {bit}: " + ("an" if bit in on_bits else "aus")))
     wait_until_equal("place values showing",
                      lambda: by_bit(lambda bit: t.has_state(f"Stellenwert von Bit {bit}: {1 << bit}", "SHOWING")),
                      by_bit(lambda bit: bit in on_bits))
@@ -478,7 +478,7 @@ def changes_are_heard(t):
     for kind in kinds:
         listener.register(kind)
     expected = {
-        ("object:property-change:accessible-description", "Lampe Bit 5", "an"),
+        ("object:property-change:accessible-name", "Lampe Bit 5: an", ""),
         ("object:property-change:accessible-description", "Bit 5", "an"),
         ("object:property-change:accessible-name", "Aktuell geschaltener Bitwert: 32", ""),
     }
@@ -528,11 +528,18 @@ def says(steps):
     return scenario
 
 
+class Utterance(str):
+    """Words that are to be said as one whole utterance, nothing before or after them."""
+
+
 def said_in_order(utterances, words):
-    """Whether the words occur in the utterances in this order, each within one utterance."""
+    """Whether the words occur in the utterances in this order, each within one utterance (or
+    as one, where it is an Utterance)."""
     position = 0
     for word in words:
-        while position < len(utterances) and word not in utterances[position]:
+        def said(utterance):
+            return utterance == word if isinstance(word, Utterance) else word in utterance
+        while position < len(utterances) and not said(utterances[position]):
             position += 1
         if position == len(utterances):
             return False
@@ -586,6 +593,19 @@ SCREEN_READER = [
         # RESET, by Esc and by its button (the click gave bit 0 the focus).
         ("Escape", ["aus", "Gesamtwert 0"]),
         ("Return", ["an", "Gesamtwert 1", "Hex 01"]),
+        # The window read line by line (Orca's flat review, from the focused line down): each
+        # readout's caption once, beside its value; each lamp with its state.
+        ("KP_Up", [Utterance("Bit 7 Bit 6 Bit 5 Bit 4 Bit 3 Bit 2 Bit 1 Bit 0")]),
+        ("KP_Page_Up", ["2 hoch 7"]),
+        ("KP_Page_Up", ["Lampe Bit 7: aus Lampe Bit 6: aus", "Lampe Bit 1: aus Lampe Bit 0: an"]),
+        ("KP_Page_Up", [Utterance("Stellenwert von Bit 0: 1 1 mal 1")]),
+        ("KP_Page_Up", [Utterance("0 mal 16")]),
+        ("KP_Page_Up", [Utterance("01 Hex")]),
+        ("KP_Page_Up", [Utterance("zuletzt geschaltenes Bit: 0")]),
+        ("KP_Page_Up", [Utterance("RESET")]),
+        ("KP_Page_Up", [Utterance("Aktuell geschaltener Bitwert: 1")]),
+        ("KP_Page_Up", [Utterance("Schließen")]),
+        ("KP_Page_Up", [Utterance("Aktuell geschaltener Gesamtwert: 1")]),
         ("Tab", ["RESET"]),
         ("space", ["aus", "Gesamtwert 0"]),
     ]), {}),
