@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 
@@ -64,6 +66,20 @@ public:
             .arg(left->geometry().right())
             .arg(right->objectName())
             .arg(right->geometry().left());
+    }
+
+    // Moves the window to the screen of that name, offset from its top left corner, and waits
+    // until the window is on it.
+    static void moveToScreen(QWidget *window, const QString &screenName, const QPoint &offset)
+    {
+        for (QScreen *screen : QGuiApplication::screens()) {
+            if (screen->name() == screenName) {
+                window->move(screen->geometry().topLeft() + offset);
+                QTRY_COMPARE(window->windowHandle()->screen(), screen);
+                return;
+            }
+        }
+        QFAIL(qPrintable(QStringLiteral("no screen named ") + screenName));
     }
 
     static void clickBit(int bitNumber)

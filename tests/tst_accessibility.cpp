@@ -84,14 +84,15 @@ void TestAccessibility::textIsWhatIsShown_data()
     QTest::addColumn<QString>("text");
 
     // After bits 7 and 0: 129, hex 81.
-    QTest::newRow("bit") << "lblOutput" << "0";
-    QTest::newRow("bit value") << "Label3" << "1";
-    QTest::newRow("total") << "Label4" << "129";
-    QTest::newRow("hex") << "HexLabel" << "81";
-    QTest::newRow("low digit") << "HexLabel0" << "1";
-    QTest::newRow("high digit") << "HexLabel1" << "8";
-    QTest::newRow("caption") << "StaticText1" << "zuletzt geschaltenes Bit:";
-    QTest::newRow("static text") << "StaticText9" << "18.03.2024";
+    QTest::newRow("bit") << QStringLiteral("lblOutput") << QStringLiteral("0");
+    QTest::newRow("bit value") << QStringLiteral("Label3") << QStringLiteral("1");
+    QTest::newRow("total") << QStringLiteral("Label4") << QStringLiteral("129");
+    QTest::newRow("hex") << QStringLiteral("HexLabel") << QStringLiteral("81");
+    QTest::newRow("low digit") << QStringLiteral("HexLabel0") << QStringLiteral("1");
+    QTest::newRow("high digit") << QStringLiteral("HexLabel1") << QStringLiteral("8");
+    QTest::newRow("caption") << QStringLiteral("StaticText1")
+                             << QStringLiteral("zuletzt geschaltenes Bit:");
+    QTest::newRow("static text") << QStringLiteral("StaticText9") << QStringLiteral("18.03.2024");
 }
 
 // A screen reader reading the screen finds each text's characters where they are painted.

@@ -12,8 +12,11 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 #include <unistd.h>
@@ -26,6 +29,28 @@ QString startMessages; // what the program wrote to standard error while it star
 bool isMissing(const QString &package)
 {
     return missing == u"both" || missing == package;
+}
+
+// The kind of face the system's font configuration takes a family for: "serif",
+// "sans-serif" or "monospace" (the first of these it appends to the family's name).
+QString kindOf(const QString &family)
+{
+    FcConfig *system = FcInitLoadConfig();
+    FcPattern *pattern = FcPatternCreate();
+    FcPatternAddString(
+        pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.toUtf8().constData()));
+    FcConfigSubstitute(system, pattern, FcMatchPattern);
+    QString kind;
+    FcChar8 *name = nullptr;
+    for (int i = 0;
+         kind.isEmpty() && FcPatternGetString(pattern, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+        const QString generic = QString::fromUtf8(reinterpret_cast<const char *>(name));
+        if (generic == u"serif" || generic == u"sans-serif" || generic == u"monospace")
+            kind = generic;
+    }
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(system);
+    return kind;
 }
 
 } // namespace
@@ -41,10 +66,17 @@ private Q_SLOTS:
 
     void missingPackageIsNamedOnce();
     void textsAreReadable();
+    void facesKeepTheirKindAndSize_data() { screens(); }
+    void facesKeepTheirKindAndSize();
+    void textsKeepClearOfTheirNeighbours_data() { screens(); }
     void textsKeepClearOfTheirNeighbours();
     void commandButtonsCanBeClicked();
 
 private:
+    // Rows for the two screens; showOnScreen() moves the window to the row's and says which.
+    static void screens();
+    QString showOnScreen();
+
     WindowFixture fixture;
     std::unique_ptr<TForm1> form;
 };
@@ -53,8 +85,10 @@ void TestFonts::initTestCase()
 {
     QVERIFY2(missing == u"fonts-wine" || missing == u"fonts-liberation" || missing == u"both",
         "the first argument names the missing package: fonts-wine, fonts-liberation or both");
+    // Qt lists the generic names among the families whether or not a face serves them.
     QStringList others = QFontDatabase::families();
-    others.removeAll(QStringLiteral("MS Sans Serif"));
+    for (const char *name : { "MS Sans Serif", "Monospace", "Sans Serif", "Serif" })
+        others.removeAll(QString::fromLatin1(name));
     if (isMissing(QStringLiteral("fonts-liberation")) && others.isEmpty())
         QSKIP("this machine has no fonts besides the ones hidden");
 }
@@ -98,9 +132,71 @@ void TestFonts::textsAreReadable()
     QVERIFY(texts > 20);
 }
 
-// With the widest texts that occur, each text still ends before its right-hand neighbour.
+void TestFonts::screens()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("unscaled") << QStringLiteral("unscaled");
+    QTest::newRow("scaled") << QStringLiteral("scaled");
+}
+
+QString TestFonts::showOnScreen()
+{
+    QFETCH(QString, screen);
+    if (form->windowHandle()->screen()->name() != screen)
+        WindowFixture::moveToScreen(form.get(), screen, QPoint(281, 114));
+    return screen;
+}
+
+// Each text is drawn in its package's face where that package is installed; where it is
+// missing, in a face of the system's of the same kind, at no less than two thirds of its size.
+// The same on the scaled screen, after the window has moved there.
+void TestFonts::facesKeepTheirKindAndSize()
+{
+    const bool scaled = showOnScreen() == u"scaled";
+    const QHash<QString, std::pair<QString, QString>> faces {
+        // classic face -> its kind, and its scalable face in fonts-liberation
+        { QStringLiteral("MS Sans Serif"), { "sans-serif", "Liberation Sans" } },
+        { QStringLiteral("Courier New"), { "monospace", "Liberation Mono" } },
+        { QStringLiteral("Times New Roman"), { "serif", "Liberation Serif" } },
+    };
+    int texts = 0;
+    for (const QWidget *control : form->findChildren<QWidget *>()) {
+        const std::optional<TFont> designed = TFont::of(control);
+        if (!designed || !control->isVisible())
+            continue;
+        ++texts;
+        const auto [kind, scalable] = faces.value(designed->name);
+        QString packaged;
+        if (designed->name == u"MS Sans Serif" && !scaled
+            && !isMissing(QStringLiteral("fonts-wine")))
+            packaged = designed->name;
+        else if (!isMissing(QStringLiteral("fonts-liberation")))
+            packaged = scalable;
+        const QFontInfo shown(control->font());
+        // As asked for: a bitmap face's strike counts its internal leading, which the classic
+        // height leaves out.
+        const int size = control->font().pixelSize();
+        const QString where = control->objectName() + QStringLiteral(": ") + designed->name
+            + QStringLiteral(" in ") + shown.family() + u' ' + QString::number(size)
+            + QStringLiteral(" px");
+        if (!packaged.isEmpty())
+            QVERIFY2(shown.family() == packaged,
+                qPrintable(where + QStringLiteral(", not ") + packaged));
+        else
+            QVERIFY2(kindOf(shown.family()) == kind,
+                qPrintable(where + QStringLiteral(", not ") + kind));
+        QVERIFY2(size * 3 >= designed->height * 2 && size <= designed->height,
+            qPrintable(where + QStringLiteral(", not ") + QString::number(designed->height)
+                + QStringLiteral(" px")));
+    }
+    QVERIFY(texts > 20);
+}
+
+// With the widest texts that occur, each text still ends before its right-hand neighbour, on
+// either screen.
 void TestFonts::textsKeepClearOfTheirNeighbours()
 {
+    showOnScreen();
     for (int bit = 0; bit < 8; ++bit) // bit 7 last: its value 128 is shown
         WindowFixture::clickBit(bit);
     const QList<std::pair<QWidget *, QWidget *>> neighbours {

@@ -30,23 +30,10 @@ private Q_SLOTS:
 
 private:
     QString family() const { return QFontInfo(form->StaticText8->font()).family(); }
-    void moveTo(const QString &screenName, const QPoint &offset);
 
     WindowFixture fixture;
     std::unique_ptr<TForm1> form;
 };
-
-void TestScreens::moveTo(const QString &screenName, const QPoint &offset)
-{
-    for (const QScreen *screen : QGuiApplication::screens()) {
-        if (screen->name() == screenName) {
-            form->move(screen->geometry().topLeft() + offset);
-            QTRY_COMPARE(form->windowHandle()->screen(), screen);
-            return;
-        }
-    }
-    QFAIL(qPrintable(QStringLiteral("no screen named ") + screenName));
-}
 
 // The bitmap face on an unscaled screen, its scalable stand-in on a scaled one, changing
 // as the window moves between them; the texts keep about their width on either.
@@ -56,7 +43,7 @@ void TestScreens::fontsFollowTheScreen()
     QCOMPARE(family(), QStringLiteral("MS Sans Serif"));
     const int classicWidth = form->StaticText8->width();
 
-    moveTo(QStringLiteral("scaled"), QPoint(281, 114));
+    WindowFixture::moveToScreen(form.get(), QStringLiteral("scaled"), QPoint(281, 114));
     QCOMPARE(family(), QStringLiteral("Liberation Sans"));
     for (const QWidget *text :
         { static_cast<QWidget *>(form->StaticText8), static_cast<QWidget *>(form->BitBtn2) })
@@ -65,7 +52,7 @@ void TestScreens::fontsFollowTheScreen()
     QVERIFY2(width > classicWidth * 3 / 4 && width < classicWidth * 5 / 4,
         qPrintable(QStringLiteral("%1 instead of %2").arg(width).arg(classicWidth)));
 
-    moveTo(QStringLiteral("unscaled"), QPoint(281, 114));
+    WindowFixture::moveToScreen(form.get(), QStringLiteral("unscaled"), QPoint(281, 114));
     QCOMPARE(family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(form->StaticText8->width(), classicWidth);
 }

@@ -60,6 +60,8 @@ private Q_SLOTS:
     void circlesAreClosedAndEven_data();
     void circlesAreClosedAndEven();
     void focusedButtonLooksDefault();
+    void pressedContentMovesDownRight_data();
+    void pressedContentMovesDownRight();
     void scrollsWhenSmall();
 
 private:
@@ -878,6 +880,47 @@ void TestWindow::focusedButtonLooksDefault()
     QCOMPARE(QApplication::focusWidget(), BitButtons[2]);
     QCOMPARE(corner(BitButtons[2]), clBlack);
     QCOMPARE(corner(form->BitBtn2), clBtnHighlight);
+}
+
+void TestWindow::pressedContentMovesDownRight_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("RESET") << QStringLiteral("BitBtn2");
+    QTest::newRow("Schließen") << QStringLiteral("BitBtn3");
+    QTest::newRow("bit 0") << QString();
+}
+
+// While a button is held down, its caption and glyph lie one pixel further right and down;
+// let go (here by Esc, which clicks nothing), they are back where they were.
+void TestWindow::pressedContentMovesDownRight()
+{
+    QFETCH(QString, name);
+    QWidget *button = name.isEmpty() ? BitButtons[7] : form->findChild<QWidget *>(name);
+    QVERIFY(button);
+    button->setFocus();
+    const auto picture
+        = [button] { return button->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const QImage released = picture();
+    QTest::keyPress(button, Qt::Key_Space);
+    const QImage pressed = picture();
+    QTest::keyClick(button, Qt::Key_Escape);
+    QCOMPARE(picture(), released);
+
+    // Inside the focus rectangle, where only the content is drawn.
+    const QRect content = button->rect().adjusted(5, 5, -7, -7);
+    int changed = 0;
+    for (int y = content.top(); y <= content.bottom(); ++y) {
+        for (int x = content.left(); x <= content.right(); ++x) {
+            QVERIFY2(pressed.pixel(x + 1, y + 1) == released.pixel(x, y),
+                qPrintable(QStringLiteral("%1,%2 pressed is not %3,%4 released")
+                               .arg(x + 1)
+                               .arg(y + 1)
+                               .arg(x)
+                               .arg(y)));
+            changed += pressed.pixel(x, y) != released.pixel(x, y);
+        }
+    }
+    QVERIFY2(changed > 0, "the content is drawn");
 }
 
 void TestWindow::scrollsWhenSmall()

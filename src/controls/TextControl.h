@@ -89,7 +89,6 @@ protected:
 private:
     QRect textArea() const { return this->rect().marginsRemoved(textMargins()); }
 
-
     QString m_caption;
     QPointer<QWidget> m_labelledBy;
     Qt::Alignment m_alignment = Qt::AlignLeft;
