@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "BuildInputs.h"
-#include "Machine.h"
-#include "TApplication.h"
+#include "ApplicationMain.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -14,19 +12,6 @@
 #include <QWindow>
 
 #include <memory>
-
-// The test's main(): the program's own application object, so that tests see the window as
-// the program shows it (its look, fonts and font configuration).
-#define TRAINER_TEST_MAIN(TestObject)                                                              \
-    int main(int argc, char *argv[])                                                               \
-    {                                                                                              \
-        QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true);                                     \
-        Machine machine(machineInputsOfTheBuild());                                                \
-        TApplication application(argv[0], machine);                                                \
-        TestObject test;                                                                           \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
-        return QTest::qExec(&test, argc, argv);                                                    \
-    }
 
 // A fresh trainer window for each test, as at program start: the module's variables are
 // zero, the window is created from its layout, shown and active.

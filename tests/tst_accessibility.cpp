@@ -219,5 +219,5 @@ void TestAccessibility::onlyNamedGraphicsAreInTheTree()
     QCOMPARE(graphics, lamps);
 }
 
-TRAINER_TEST_MAIN(TestAccessibility)
+APPLICATION_TEST_MAIN(TestAccessibility)
 #include "tst_accessibility.moc"

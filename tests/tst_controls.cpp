@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "WindowFixture.h"
-
+#include "ApplicationMain.h"
 #include "Colors.h"
 #include "FormLoader.h"
 #include "TApplication.h"
@@ -257,5 +256,5 @@ void TestControls::escapeNeedsAVisibleCancelButton()
     QCOMPARE(firstClicks.count(), 1);
 }
 
-TRAINER_TEST_MAIN(TestControls)
+APPLICATION_TEST_MAIN(TestControls)
 #include "tst_controls.moc"

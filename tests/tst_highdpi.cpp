@@ -75,5 +75,5 @@ void TestHighDpi::paintedAtTheScreensResolution()
     }
 }
 
-TRAINER_TEST_MAIN(TestHighDpi)
+APPLICATION_TEST_MAIN(TestHighDpi)
 #include "tst_highdpi.moc"

@@ -125,5 +125,5 @@ void TestReset::escape()
     QVERIFY(form->isVisible());
 }
 
-TRAINER_TEST_MAIN(TestReset)
+APPLICATION_TEST_MAIN(TestReset)
 #include "tst_reset.moc"

@@ -400,5 +400,5 @@ void TestStorm::randomEvents()
             .arg(steps.join(u'\n'))));
 }
 
-TRAINER_TEST_MAIN(TestStorm)
+APPLICATION_TEST_MAIN(TestStorm)
 #include "tst_storm.moc"

@@ -943,5 +943,5 @@ void TestWindow::scrollsWhenSmall()
     QTRY_VERIFY(!form->verticalScrollBar()->isVisible());
 }
 
-TRAINER_TEST_MAIN(TestWindow)
+APPLICATION_TEST_MAIN(TestWindow)
 #include "tst_window.moc"

@@ -32,7 +32,6 @@ public:
     // The parent of the window's own controls.
     QWidget *client() const { return m_client; }
 
-    QString caption() const { return windowTitle(); }
     void setCaption(const QString &caption) { setWindowTitle(caption); }
 
     // Outer position and size, frame included, at which the window opens.
