@@ -6,8 +6,8 @@
 
 int main(int, char *argv[])
 {
-    Machine machine(machineInputsOfTheBuild());
-    TApplication application(argv[0], machine);
+    Machine::setUp(machineInputsOfTheBuild());
+    TApplication application(argv[0]);
     application.setDesktopFileName(applicationIdOfTheBuild());
     application.createForm(Form1);
     return application.run();

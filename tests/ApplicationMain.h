@@ -13,8 +13,8 @@
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
         QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true);                                     \
-        Machine machine(machineInputsOfTheBuild());                                                \
-        TApplication application(argv[0], machine);                                                \
+        Machine::setUp(machineInputsOfTheBuild());                                                 \
+        TApplication application(argv[0]);                                                         \
         TestObject test;                                                                           \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&test, argc, argv);                                                    \

@@ -266,8 +266,8 @@ int main(int argc, char *argv[])
     const int standardError = dup(STDERR_FILENO);
     FILE *captured = std::tmpfile();
     dup2(fileno(captured), STDERR_FILENO);
-    Machine machine(inputs);
-    TApplication application(argv[0], machine);
+    Machine::setUp(inputs);
+    TApplication application(argv[0]);
     std::fflush(stderr);
     dup2(standardError, STDERR_FILENO);
     close(standardError);

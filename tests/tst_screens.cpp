@@ -67,8 +67,8 @@ void TestScreens::opensWhollyOnTheScreen()
 int main(int argc, char *argv[])
 {
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true);
-    Machine machine(machineInputsOfTheBuild());
-    TApplication application(argv[0], machine);
+    Machine::setUp(machineInputsOfTheBuild());
+    TApplication application(argv[0]);
     for (int i = 1; i < argc; ++i)
         checks << QString::fromLocal8Bit(argv[i]);
     // Each run checks one thing, so it runs that test function only.

@@ -12,9 +12,6 @@
 #include <QScreen>
 #include <QStyleFactory>
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace {
 
 // QApplication keeps a reference to the argument count for its whole life.
@@ -41,10 +38,10 @@ QPalette classicPalette()
 
 } // namespace
 
-TApplication::TApplication(char *programPath, Machine &machine)
+TApplication::TApplication(char *programPath)
     : QApplication(argumentCount, programNameOnly(programPath))
 {
-    machine.displayOpened();
+    Machine::displayOpened();
     // Whatever the desktop, the controls look as they do on a classic, unthemed one.
     setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     setPalette(classicPalette());
@@ -73,14 +70,6 @@ int TApplication::run()
         return 0;
     m_forms.front()->show();
     const int status = exec();
-    // Qt 6.4's Wayland client can hang while it takes the display connection down: its event
-    // thread waits in wl_display_read_events for a read the main thread prepared and never
-    // makes, while the main thread waits for the event thread to end. Once the event loop is
-    // over nothing is left to save or write, so on Wayland the program ends here, before
-    // that teardown.
-    if (platformName().startsWith(u"wayland")) {
-        std::fflush(nullptr);
-        std::_Exit(status);
-    }
+    Machine::eventLoopEnded(status);
     return status;
 }

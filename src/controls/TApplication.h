@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-class Machine;
 class TForm;
 
 // The application object of a classic desktop program. It takes no arguments: whatever
@@ -14,12 +13,13 @@ class TForm;
 // nothing about what the program shows or does. It gives every window the classic,
 // unthemed look, the classic system colours and fonts, the program's name as the desktop
 // shows it beside the application icon, and what assistive technology needs to know.
-// The machine is set up before, and told once the display is open.
+// The machine is set up before (Machine::setUp), and told once the display is open and once
+// the event loop has ended.
 class TApplication : public QApplication
 {
 public:
     // programPath is the path the program was started by (argv[0]); it may be null.
-    TApplication(char *programPath, Machine &machine);
+    explicit TApplication(char *programPath);
     ~TApplication() override;
 
     // The name a desktop shows for a program file: the file's name without its folder,
@@ -34,8 +34,8 @@ public:
         adoptForm(reference);
     }
 
-    // Shows the main window and runs the event loop until it closes; the exit code. On
-    // Wayland the process ends here with that code.
+    // Shows the main window and runs the event loop until it closes; the exit code. Where the
+    // machine ends the process after the event loop (Machine::eventLoopEnded), it ends here.
     int run();
 
 private:

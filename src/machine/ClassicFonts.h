@@ -17,7 +17,10 @@ void useOwnConfiguration(const Machine::Inputs &inputs);
 // file; once the application object exists.
 void registerFaces(const Machine::Inputs &inputs);
 
-// See Machine::font().
+// The Qt font that serves a classic face at a character height in pixels on a screen of this
+// pixel ratio. The classic sans-serif face is a bitmap with a 13-pixel cell only, so on a
+// scaled screen, where its glyphs would stay small between stretched advances, a scalable face
+// of the same kind takes its place.
 QFont font(const QString &face, int height, bool bold, bool italic, qreal devicePixelRatio);
 
 } // namespace ClassicFonts

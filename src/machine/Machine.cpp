@@ -6,22 +6,54 @@
 #include "DisplayOpening.h"
 #include "KeyRepeat.h"
 
-Machine::Machine(const Inputs &inputs)
-    : m_inputs(inputs)
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+Machine::Inputs &inputs()
 {
-    ClassicFonts::useOwnConfiguration(m_inputs);
-    DisplayOpening::holdMessages(m_inputs.programName);
+    static Machine::Inputs theInputs;
+    return theInputs;
 }
 
-void Machine::displayOpened()
+} // namespace
+
+namespace Machine {
+
+void setUp(const Inputs &inputs)
+{
+    ::inputs() = inputs;
+    ClassicFonts::useOwnConfiguration(inputs);
+    DisplayOpening::holdMessages(inputs.programName);
+}
+
+void displayOpened()
 {
     DisplayOpening::opened();
     BridgeMessages::dropScreenReaderNoise();
-    ClassicFonts::registerFaces(m_inputs);
+    ClassicFonts::registerFaces(inputs());
     reportHeldKeysAsRepeatedPresses();
 }
 
-QFont Machine::font(const QString &face, int height, bool bold, bool italic, qreal devicePixelRatio)
+QFont font(const QString &face, int height, bool bold, bool italic, qreal devicePixelRatio)
 {
     return ClassicFonts::font(face, height, bold, italic, devicePixelRatio);
 }
+
+void eventLoopEnded(int status)
+{
+    // Qt 6.4's Wayland client can hang while it takes the display connection down: its event
+    // thread waits in wl_display_read_events for a read the main thread prepared and never
+    // makes, while the main thread waits for the event thread to end. Once the event loop is
+    // over nothing is left to save or write, so on Wayland the program ends before that
+    // teardown.
+    if (QGuiApplication::platformName().startsWith(u"wayland")) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+}
+
+} // namespace Machine
