@@ -12,10 +12,15 @@ a window can start faster or smaller than the first, and none that shows text fa
 smaller than the second, the floor the goals are measured against.
 """
 import argparse
+import os
 import shutil
 import statistics
 import subprocess
 import sys
+
+# Where the trainer's controls are: the one description the outside tests use too.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "tests", "outside"))
+import layout  # noqa: E402
 
 
 def measure(settle, command, extra=()):
@@ -62,9 +67,10 @@ def main():
               f" {ours / median:>10.2f} {median / floor:>11.2f}")
 
     # Click the button "0" and watch its lamp: the rightmost column.
+    button = layout.centre(layout.bit_button(0))
+    lamp, _ = layout.lamp(0)
     clicks = measure(options.settle, programs["kalvoranz"],
-                     ["--click", str(40 + 34 * 7 + 15), "57", "--watch", str(53 + 34 * 7), "112",
-                      "--count", str(options.clicks)])
+                     ["--click", *map(str, button), "--watch", *map(str, lamp), "--count", str(options.clicks)])
     first_text_ms = floor - median_of("empty Qt", "settled_ms")
     first_text_mib = (median_of("Qt + label", "vmhwm_kib") - median_of("empty Qt", "vmhwm_kib")) / 1024
     print(f"The first text (Qt + label over empty Qt): {first_text_ms:+.1f} ms, {first_text_mib:+.1f} MiB")

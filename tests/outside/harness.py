@@ -30,6 +30,8 @@ import sys
 import tempfile
 import time
 
+import layout
+
 SILVER = (192, 192, 192)
 RED = (255, 0, 0)
 WHITE = (255, 255, 255)
@@ -414,9 +416,7 @@ class Program:
         shot = self.screenshot()
         colours = {}
         for bit in range(8):
-            x, y = 53 + 34 * (7 - bit), 112
-            ring = shot.x + round(x * self.scale), shot.y + round((y - 10) * self.scale)
-            centre = shot.x + round(x * self.scale), shot.y + round(y * self.scale)
+            centre, ring = (self.screen_point(*point) for point in layout.lamp(bit))
             colours[bit] = shot.pixel(*centre) if shot.pixel(*ring) == WHITE else None
         return colours
 
@@ -431,13 +431,24 @@ class Program:
         return line.split("=", 1)[1].strip() if "=" in line else None
 
     # Input, as a person gives it.
-    def click(self, x, y):
-        sx, sy = self.screen_point(x, y)
+    def where(self, name, rect):
+        """The centre of the control of this accessible name on the screen: where the program
+        says it is in a session with the accessibility bus, elsewhere where the layout has it
+        (rect, in layout pixels; see layout.py)."""
+        if self.app is not None:
+            from gi.repository import Atspi
+            extents = self.named(name).get_extents(Atspi.CoordType.SCREEN)
+            return extents.x + extents.width // 2, extents.y + extents.height // 2
+        return self.screen_point(*layout.centre(rect))
+
+    def click(self, name, rect):
+        """Clicks the control of this accessible name (see where())."""
+        x, y = self.where(name, rect)
         # No --sync: it waits for a motion that never comes when the pointer is already there.
-        tool("xdotool", "mousemove", str(sx), str(sy), "click", "1")
+        tool("xdotool", "mousemove", str(x), str(y), "click", "1")
 
     def click_bit(self, bit):
-        self.click(40 + 34 * (7 - bit) + 15, 45 + 12)
+        self.click(f"Bit {bit}", layout.bit_button(bit))
 
     def switch(self, bit, on):
         """Clicks a bit button and waits until its lamp shows the new state."""

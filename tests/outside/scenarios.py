@@ -29,6 +29,7 @@ import sys
 import tempfile
 import time
 
+import layout
 from harness import (DEADLINE, RED, SILVER, Failed, Program, Screenshot, Session, expect,
                      read_picture, start_accessibility_client, tool, wait_for, wait_until_equal,
                      write_picture)
@@ -127,7 +128,7 @@ def escape_during_a_press_resets(t):
     for bit in (4, 2):
         t.switch(bit, True)
     # The pointer holds the button "7" down, moves on it, and is let go after Esc.
-    x, y = t.screen_point(40 + 15, 45 + 12)
+    x, y = t.where("Bit 7", layout.bit_button(7))
     tool("xdotool", "mousemove", str(x), str(y), "mousedown", "1")
     t.key("Escape")
     expect_lamps(t, set())
@@ -371,7 +372,7 @@ def reset_by(action):
             t.switch(bit, True)
         expect_lamps(t, {7, 4, 0})
         if action == "click":
-            t.click(288 + 24 + 88, 280 + 24 + 12)
+            t.click("RESET", layout.control("BitBtn2"))
         else:
             t.key(action)
         expect_lamps(t, set())

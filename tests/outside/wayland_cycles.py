@@ -14,6 +14,7 @@ import sys
 import tempfile
 import time
 
+import layout
 from harness import DEADLINE, Failed, Screenshot, Session, tool, wait_for, window_area
 
 SOCKET = "wayland-kalvoranz"
@@ -22,8 +23,6 @@ WHITE = bytes((255, 255, 255))
 SILVER = bytes((192, 192, 192))
 RED = bytes((255, 0, 0))
 BLACK = bytes((0, 0, 0))
-# RESET in the window's layout, (x, y, width, height).
-RESET = (312, 304, 177, 25)
 
 
 def pixels_of(shot, colour):
@@ -39,10 +38,11 @@ def trainer_area(area):
     once it is painted: the first pixel of button face, in reading order, from which the lamp
     of bit 7 is where the layout has it, silver in its white ring. None until then."""
     shot = Screenshot(area)
+    (lamp_x, lamp_y), (ring_x, ring_y) = layout.lamp(7)
     for x, y in pixels_of(shot, BUTTON_FACE):
-        if x + 53 >= shot.x + shot.width or y + 112 >= shot.y + shot.height:
+        if x + lamp_x >= shot.x + shot.width or y + lamp_y >= shot.y + shot.height:
             continue
-        if bytes(shot.pixel(x + 53, y + 102)) == WHITE and bytes(shot.pixel(x + 53, y + 112)) == SILVER:
+        if bytes(shot.pixel(x + ring_x, y + ring_y)) == WHITE and bytes(shot.pixel(x + lamp_x, y + lamp_y)) == SILVER:
             return x, y
     return None
 
@@ -51,7 +51,7 @@ def active(x, y):
     """Whether the window at (x, y) is the active one, so that keys reach it: RESET, which
     has the focus at start, then shows its dotted focus frame and the default button's black
     frame, some 400 black pixels (fewer than 100 otherwise)."""
-    left, top, width, height = RESET
+    left, top, width, height = layout.control("BitBtn2")
     return sum(1 for _ in pixels_of(Screenshot((x + left, y + top, width, height)), BLACK)) > 250
 
 
@@ -72,7 +72,8 @@ def cycle(program, area, number):
             wait_for(f"cycle {number}: the trainer's window active (RESET's focus frame)", lambda: active(x, y))
             # RESET has the focus at start; two Tabs bring it to bit 7.
             tool("xdotool", "key", "Tab", "Tab", "Return")
-            lamp = (x + 53, y + 112, 1, 1)
+            (lamp_x, lamp_y), _ = layout.lamp(7)
+            lamp = (x + lamp_x, y + lamp_y, 1, 1)
             wait_for(f"cycle {number}: the lamp of bit 7 red", lambda: Screenshot(lamp).rgb == RED)
             time.sleep(0.3)
             tool("xdotool", "key", "c")
