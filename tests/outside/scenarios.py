@@ -636,8 +636,12 @@ class Runner:
             self.failed += 1
             self.save_failure_picture()
             print(f"FAIL {name}: {error}\n     screenshot: {self.picture}", flush=True)
-            # It may have left a key or the pointer's button held down.
-            tool("xdotool", "keyup", "space", "mouseup", "1")
+            # It may have left a key or the pointer's button held down. Where that cannot be
+            # undone, the next scenarios say so themselves; the run goes on.
+            try:
+                tool("xdotool", "keyup", "space", "mouseup", "1")
+            except Failed as cleanup:
+                print(f"     releasing Space and the button failed: {cleanup}", flush=True)
 
     def save_failure_picture(self):
         """The screen as it is when the running scenario fails, once: where the scenario has a
