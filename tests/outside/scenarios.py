@@ -507,8 +507,8 @@ def changes_are_heard(t):
 def says(steps):
     """steps: (what the user does, the words the screen reader must then say, in this order).
     An action is keys for xdotool, or ("click", bit). The words are those that carry the
-    meaning; screen readers differ in the rest between versions. The program says nothing on
-    standard error meanwhile, and c ends it silently."""
+    meaning; screen readers differ in the rest between versions. No utterance names a readout
+    twice. The program says nothing on standard error meanwhile, and c ends it silently."""
     def scenario(t):
         mark = t.speech_start
         # Every input waits until the screen reader has presented the window it goes to.
@@ -524,6 +524,9 @@ def says(steps):
             except Failed as failure:
                 raise Failed(f"{failure}; it said {t.session.speech_since(mark)}") from None
             mark = t.session.speech_mark()
+        said = t.session.speech_since(t.speech_start)
+        expect("utterances that name a readout twice",
+               [utterance for utterance in said if any(utterance.count(caption) > 1 for caption in READOUTS)], [])
         t.key("c")
         t.expect_silent_end()
     return scenario
@@ -595,13 +598,13 @@ SCREEN_READER = [
         ("Escape", ["aus", "Gesamtwert 0"]),
         ("Return", ["an", "Gesamtwert 1", "Hex 01"]),
         # The window read line by line (Orca's flat review, from the focused line down): each
-        # readout's caption once, beside its value; each lamp with its state.
+        # readout's caption once (see says()), beside its value; each lamp with its state.
         ("KP_Up", [Utterance("Bit 7 Bit 6 Bit 5 Bit 4 Bit 3 Bit 2 Bit 1 Bit 0")]),
         ("KP_Page_Up", ["2 hoch 7"]),
         ("KP_Page_Up", ["Lampe Bit 7: aus Lampe Bit 6: aus", "Lampe Bit 1: aus Lampe Bit 0: an"]),
-        ("KP_Page_Up", [Utterance("Stellenwert von Bit 0: 1 1 mal 1")]),
-        ("KP_Page_Up", [Utterance("0 mal 16")]),
-        ("KP_Page_Up", [Utterance("01 Hex")]),
+        ("KP_Page_Up", ["1 mal 1"]),
+        ("KP_Page_Up", ["0 mal 16"]),
+        ("KP_Page_Up", ["01 Hex"]),
         ("KP_Page_Up", [Utterance("zuletzt geschaltenes Bit: 0")]),
         ("KP_Page_Up", [Utterance("RESET")]),
         ("KP_Page_Up", [Utterance("Aktuell geschaltener Bitwert: 1")]),
