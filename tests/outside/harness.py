@@ -292,6 +292,9 @@ class Session:
             customizations.write("from orca import debug\n"
                                  "if debug.debugFile:\n"
                                  "    debug.debugFile.reconfigure(line_buffering=True)\n")
+        # Orca refuses to start beside another Orca of the same user (another test's, say),
+        # whatever session that one serves; it is waited for, never replaced.
+        wait_for("the end of another Orca of this user (Orca runs once a user)", lambda: not _orcas_of_this_user())
         self.speech_log = os.path.join(self.folder, "orca-debug.log")
         os.environ["SPEECHD_ADDRESS"] = "unix_socket:" + os.path.join(self.folder, "no-speech-synthesizer")
         self._helper("the screen reader",
@@ -310,6 +313,19 @@ class Session:
             log.seek(mark)
             text = log.read().decode(errors="replace")
         return SPOKEN.findall(text)
+
+
+def _orcas_of_this_user():
+    """The processes of this user named orca, as Orca itself looks for another instance."""
+    found = []
+    for entry in os.listdir("/proc"):
+        try:
+            with open(f"/proc/{entry}/comm") as name:
+                if name.read().strip() == "orca" and os.stat(f"/proc/{entry}").st_uid == os.getuid():
+                    found.append(int(entry))
+        except (OSError, ValueError):
+            pass  # not a process, or one that has ended
+    return found
 
 
 def _execve_without_arguments(path, environment):
