@@ -206,9 +206,10 @@ class Session:
         os.environ.update(self.saved_environment)
         shutil.rmtree(self.folder, ignore_errors=True)
 
-    def _helper(self, what, command, ready, attempts=1, announce=None):
-        """Starts a helper and waits until ready() holds, while it runs; where it ends first,
-        starts it again up to attempts times, then fails showing what it wrote. announce:
+    def helper(self, what, command, ready, attempts=1, announce=None):
+        """Starts a helper, which runs until the session ends, and waits until ready() holds,
+        while it runs; where it ends first, starts it again up to attempts times, then fails
+        showing what it wrote. announce:
         the name of a file in the runtime folder the helper writes a line into, whose first
         line is returned."""
         log_path = os.path.join(self.folder, what.replace(" ", "-") + ".log")
@@ -251,13 +252,13 @@ class Session:
         width, height = self.size
         # -noreset: a server resets when its last client leaves, and refuses the next one
         # meanwhile; between two runs of the program there may be no client at all.
-        number = self._helper("the virtual display",
+        number = self.helper("the virtual display",
                               ["Xvfb", "-displayfd", "{fd}", "-screen", "0", f"{width}x{height}x24", "-noreset",
                                "-nolisten", "tcp"], None, announce="display")
         os.environ["DISPLAY"] = f":{number}"
 
     def _start_accessibility(self):
-        address = self._helper("the session bus",
+        address = self.helper("the session bus",
                                ["dbus-daemon", "--session", "--nofork", "--print-address={fd}"], None,
                                announce="bus")
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
@@ -267,7 +268,7 @@ class Session:
                 ["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
                  "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.NameHasOwner", "org.a11y.Bus"],
                 capture_output=True, text=True, timeout=DEADLINE).stdout
-        self._helper("the accessibility bus",
+        self.helper("the accessibility bus",
                      ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately", "--a11y=1"], bus_owned)
 
     def _start_window_manager(self):
@@ -277,7 +278,7 @@ class Session:
         def announced():
             return ("window id" in tool("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")
                     and "_NET_ACTIVE_WINDOW" in tool("xprop", "-root", "_NET_SUPPORTED"))
-        self._helper("the window manager", ["openbox", "--sm-disable"], announced, attempts=3)
+        self.helper("the window manager", ["openbox", "--sm-disable"], announced, attempts=3)
 
 
     def _start_screen_reader(self):
@@ -297,7 +298,7 @@ class Session:
         wait_for("the end of another Orca of this user (Orca runs once a user)", lambda: not _orcas_of_this_user())
         self.speech_log = os.path.join(self.folder, "orca-debug.log")
         os.environ["SPEECHD_ADDRESS"] = "unix_socket:" + os.path.join(self.folder, "no-speech-synthesizer")
-        self._helper("the screen reader",
+        self.helper("the screen reader",
                      ["orca", "--debug-file", self.speech_log, "--user-prefs", preferences, "--disable", "braille"],
                      lambda: "Screen reader on" in "".join(self.speech_since(0)))
 

@@ -94,34 +94,27 @@ def main():
     program = sys.argv[1]
     cycles = int(sys.argv[2]) if len(sys.argv) > 2 else 30
     try:
-        with Session(size=(1280, 1024)):
-            weston = subprocess.Popen(["weston", "--backend=x11-backend.so", f"--socket={SOCKET}",
-                                       "--width=1024", "--height=768", "--idle-time=0"],
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            try:
-                wait_for("weston's socket", lambda: os.path.exists(
-                    os.path.join(os.environ["XDG_RUNTIME_DIR"], SOCKET)) or weston.poll() is not None)
-                if weston.poll() is not None:
-                    raise Failed(f"weston ended with status {weston.returncode}")
-                window = wait_for("weston's window", lambda: tool(
-                    "xdotool", "search", "--onlyvisible", "--class", "^Weston Compositor$",
-                    may_find_nothing=True).split("\n")[0])
-                area = window_area(window)
-                # Weston gets the keyboard of the X display once, before the first cycle:
-                # giving it again would take the keyboard from weston's active window for a
-                # moment (a focus out and in), in which typed keys are lost.
-                tool("xdotool", "windowfocus", "--sync", window)
-                for number in range(1, cycles + 1):
-                    try:
-                        cycle(program, area, number)
-                    except Failed:
-                        path = os.path.join(tempfile.gettempdir(), "wayland-cycles-failure.png")
-                        Screenshot.save_screen(path)
-                        print(f"screenshot: {path}")
-                        raise
-            finally:
-                weston.terminate()
-                weston.wait()
+        with Session(size=(1280, 1024)) as session:
+            socket = os.path.join(os.environ["XDG_RUNTIME_DIR"], SOCKET)
+            session.helper("weston", ["weston", "--backend=x11-backend.so", f"--socket={SOCKET}",
+                                      "--width=1024", "--height=768", "--idle-time=0"],
+                           lambda: os.path.exists(socket))
+            window = wait_for("weston's window", lambda: tool(
+                "xdotool", "search", "--onlyvisible", "--class", "^Weston Compositor$",
+                may_find_nothing=True).split("\n")[0])
+            area = window_area(window)
+            # Weston gets the keyboard of the X display once, before the first cycle: giving it
+            # again would take the keyboard from weston's active window for a moment (a focus
+            # out and in), in which typed keys are lost.
+            tool("xdotool", "windowfocus", "--sync", window)
+            for number in range(1, cycles + 1):
+                try:
+                    cycle(program, area, number)
+                except Failed:
+                    path = os.path.join(tempfile.gettempdir(), "wayland-cycles-failure.png")
+                    Screenshot.save_screen(path)
+                    print(f"screenshot: {path}")
+                    raise
     except Failed as failure:
         print(f"FAIL {failure}")
         print("0 passed, 1 failed")
