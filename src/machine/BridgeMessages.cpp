@@ -15,7 +15,8 @@ bool isScreenReaderNoise(const QMessageLogContext &context, const QString &messa
     if (message.startsWith(u"QSpiApplication::keyEventError"))
         return true;
     return context.category && std::strcmp(context.category, "qt.accessibility.atspi") == 0
-        && message.startsWith(u"Subscription string not handled");
+        && (message.startsWith(u"Subscription string not handled")
+            || message.contains(u"does not implement"));
 }
 
 void dropNoise(QtMsgType type, const QMessageLogContext &context, const QString &message)

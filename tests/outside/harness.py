@@ -269,7 +269,7 @@ class Session:
                  "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.NameHasOwner", "org.a11y.Bus"],
                 capture_output=True, text=True, timeout=DEADLINE).stdout
         self.helper("the accessibility bus",
-                     ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately", "--a11y=1"], bus_owned)
+                     ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], bus_owned)
 
     def _start_window_manager(self):
         # Ready once it announces what it supports; the scenarios activate windows through
