@@ -157,6 +157,10 @@ void TestAccessibility::bitColumns()
         QVERIFY2(
             accessible(WeightLabels[p])->state().invisible, "hidden place values are not read");
         QVERIFY(!accessible(LampShapes[p])->state().invisible);
+        // Where the lamp shows: its disc, not the control's whole height.
+        const QRect lamp = accessible(LampShapes[p])->rect();
+        QCOMPARE(lamp.size(), QSize(16, 16));
+        QVERIFY(lamp.contains(form->client()->mapToGlobal(WindowFixture::lampCentre(p))));
     }
 }
 

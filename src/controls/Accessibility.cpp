@@ -135,6 +135,27 @@ private:
     TButton *button() const { return static_cast<TButton *>(widget()); }
 };
 
+// A shape is an image as large as what it paints: a circle's square, not the whole control
+// (a lamp's 16 × 16 pixels, not its 16 × 65), so that a screen reader reading the window line
+// by line finds it on the line where it shows.
+class AccessibleShape : public QAccessibleWidget
+{
+public:
+    explicit AccessibleShape(TShape *shape)
+        : QAccessibleWidget(shape, QAccessible::Graphic)
+    {
+    }
+
+    QRect rect() const override
+    {
+        const auto *shape = static_cast<const TShape *>(widget());
+        if (shape->shape() != TShape::Shape::Circle)
+            return QAccessibleWidget::rect();
+        const QRect circle = shape->circleRect();
+        return { shape->mapToGlobal(circle.topLeft()), circle.size() };
+    }
+};
+
 // A shape nobody named is decoration (a ring drawn around another shape, say): a screen reader
 // would only announce an unnamed image.
 bool isDecoration(const QAccessibleInterface *node)
@@ -273,8 +294,8 @@ QAccessibleInterface *classicControls(const QString &, QObject *object)
         return new AccessibleText(widget);
     if (auto *button = qobject_cast<TButton *>(widget))
         return new AccessibleButton(button);
-    if (qobject_cast<TShape *>(widget))
-        return new QAccessibleWidget(widget, QAccessible::Graphic);
+    if (auto *shape = qobject_cast<TShape *>(widget))
+        return new AccessibleShape(shape);
     if (qobject_cast<TPanel *>(widget))
         return new AccessiblePanel(widget);
     if (qobject_cast<TForm *>(widget) && widget->isWindow())

@@ -50,7 +50,7 @@ void TBitBtn::paintContent(QPainter &painter, const QRect &contentRect)
     }
     painter.setPen(palette().color(QPalette::ButtonText));
     const QRect textRect(left + glyphWidth, contentRect.top(), textWidth + 1, contentRect.height());
-    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, text);
+    drawCaption(painter, textRect, Qt::AlignLeft | Qt::AlignVCenter, text);
 }
 
 // The stock pictures are drawn as vectors on a 16-unit grid, so they stay sharp at any

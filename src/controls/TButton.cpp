@@ -11,14 +11,20 @@
 
 namespace {
 
-// The caption as it reads: "&&" stands for '&', a single '&' marks the next letter.
-QString plainCaption(const QString &caption)
+// The caption as it reads: "&&" stands for '&', a single '&' marks the next letter, whose
+// place in the plain caption goes to *marked (-1 where none is marked).
+QString plainCaption(const QString &caption, qsizetype *marked = nullptr)
 {
     QString plain;
     plain.reserve(caption.size());
+    if (marked)
+        *marked = -1;
     for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size())
+        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) {
             ++i;
+            if (marked && caption[i] != QLatin1Char('&') && *marked < 0)
+                *marked = plain.size();
+        }
         plain += caption[i];
     }
     return plain;
@@ -109,7 +115,27 @@ void TButton::paintEvent(QPaintEvent *)
 void TButton::paintContent(QPainter &painter, const QRect &contentRect)
 {
     painter.setPen(palette().color(QPalette::ButtonText));
-    painter.drawText(contentRect, Qt::AlignCenter | Qt::TextShowMnemonic, displayedCaption());
+    drawCaption(painter, contentRect, Qt::AlignCenter, displayedCaption());
+}
+
+void TButton::drawCaption(
+    QPainter &painter, const QRect &rect, Qt::Alignment alignment, const QString &caption)
+{
+    const int flags = int(alignment) | Qt::TextHideMnemonic;
+    painter.drawText(rect, flags, caption);
+    qsizetype marked = -1;
+    const QString plain = plainCaption(caption, &marked);
+    if (marked < 0)
+        return;
+    // The marked letter's underline: the font's line width thick, at the font's underline
+    // position below the baseline, under the letter's advance. Qt draws its own a pixel
+    // higher from 6.11 on; this keeps the classic place on every version.
+    const QFontMetrics metrics = painter.fontMetrics();
+    const QRect text = metrics.boundingRect(rect, flags, caption);
+    const int left = metrics.horizontalAdvance(plain.left(marked));
+    const int right = metrics.horizontalAdvance(plain.left(marked + 1));
+    painter.fillRect(text.left() + left, text.top() + metrics.ascent() + metrics.underlinePos(),
+        right - left, metrics.lineWidth(), painter.pen().color());
 }
 
 void TButton::keyPressEvent(QKeyEvent *event)

@@ -48,6 +48,9 @@ protected:
     virtual QString displayedCaption() const { return m_caption; }
     // Paints what the button shows inside its bevel.
     virtual void paintContent(QPainter &painter, const QRect &contentRect);
+    // Draws a caption in the painter's pen, its '&'-marked letter underlined.
+    static void drawCaption(
+        QPainter &painter, const QRect &rect, Qt::Alignment alignment, const QString &caption);
 
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
