@@ -35,7 +35,7 @@ bool isMissing(const QString &package)
 // "sans-serif" or "monospace" (the first of these it appends to the family's name).
 QString kindOf(const QString &family)
 {
-    FcConfig *system = FcInitLoadConfig();
+    static FcConfig *const system = FcInitLoadConfig();
     FcPattern *pattern = FcPatternCreate();
     FcPatternAddString(
         pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.toUtf8().constData()));
@@ -49,7 +49,6 @@ QString kindOf(const QString &family)
             kind = generic;
     }
     FcPatternDestroy(pattern);
-    FcConfigDestroy(system);
     return kind;
 }
 

@@ -253,14 +253,14 @@ class Session:
         # -noreset: a server resets when its last client leaves, and refuses the next one
         # meanwhile; between two runs of the program there may be no client at all.
         number = self.helper("the virtual display",
-                              ["Xvfb", "-displayfd", "{fd}", "-screen", "0", f"{width}x{height}x24", "-noreset",
-                               "-nolisten", "tcp"], None, announce="display")
+                             ["Xvfb", "-displayfd", "{fd}", "-screen", "0", f"{width}x{height}x24", "-noreset",
+                              "-nolisten", "tcp"], None, announce="display")
         os.environ["DISPLAY"] = f":{number}"
 
     def _start_accessibility(self):
         address = self.helper("the session bus",
-                               ["dbus-daemon", "--session", "--nofork", "--print-address={fd}"], None,
-                               announce="bus")
+                              ["dbus-daemon", "--session", "--nofork", "--print-address={fd}"], None,
+                              announce="bus")
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
 
         def bus_owned():
@@ -269,7 +269,7 @@ class Session:
                  "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.NameHasOwner", "org.a11y.Bus"],
                 capture_output=True, text=True, timeout=DEADLINE).stdout
         self.helper("the accessibility bus",
-                     ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], bus_owned)
+                    ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], bus_owned)
 
     def _start_window_manager(self):
         # Ready once it announces what it supports; the scenarios activate windows through
@@ -279,7 +279,6 @@ class Session:
             return ("window id" in tool("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")
                     and "_NET_ACTIVE_WINDOW" in tool("xprop", "-root", "_NET_SUPPORTED"))
         self.helper("the window manager", ["openbox", "--sm-disable"], announced, attempts=3)
-
 
     def _start_screen_reader(self):
         """Orca, with its preferences in a folder of the session's, saying everything it would
@@ -299,8 +298,8 @@ class Session:
         self.speech_log = os.path.join(self.folder, "orca-debug.log")
         os.environ["SPEECHD_ADDRESS"] = "unix_socket:" + os.path.join(self.folder, "no-speech-synthesizer")
         self.helper("the screen reader",
-                     ["orca", "--debug-file", self.speech_log, "--user-prefs", preferences, "--disable", "braille"],
-                     lambda: "Screen reader on" in "".join(self.speech_since(0)))
+                    ["orca", "--debug-file", self.speech_log, "--user-prefs", preferences, "--disable", "braille"],
+                    lambda: "Screen reader on" in "".join(self.speech_since(0)))
 
     def speech_mark(self):
         """Where the screen reader's log ends now; speech_since(mark) is what it said after."""
@@ -433,7 +432,8 @@ class Program:
         shot = self.screenshot()
         colours = {}
         for bit in range(8):
-            centre, ring = (self.screen_point(*point) for point in layout.lamp(bit))
+            centre, ring = ((shot.x + round(x * self.scale), shot.y + round(y * self.scale))
+                            for x, y in layout.lamp(bit))
             colours[bit] = shot.pixel(*centre) if shot.pixel(*ring) == WHITE else None
         return colours
 

@@ -6,6 +6,7 @@ which the program builds at start, from the one description of them here.
 
 A test that checks where something is writes its expectation itself: read from here, it could
 not catch a wrong layout."""
+import functools
 import json
 import os
 
@@ -20,6 +21,7 @@ LAMP_CENTRE = (53, 112)
 RING_ABOVE_LAMP = 10
 
 
+@functools.cache
 def _controls():
     with open(LAYOUT_FILE, encoding="utf-8") as layout:
         return {control["name"]: control for control in json.load(layout)["controls"]}
