@@ -52,6 +52,13 @@ QString kindOf(const QString &family)
     return kind;
 }
 
+// Whether the system has a face of this kind at all: the face it serves for the kind's generic
+// name is of that kind (a machine with only Wine's fonts has no monospaced one).
+bool systemHasFaceOfKind(const QString &kind)
+{
+    return kindOf(QFontInfo(QFont(kind)).family()) == kind;
+}
+
 } // namespace
 
 class TestFonts : public QObject
@@ -147,8 +154,8 @@ QString TestFonts::showOnScreen()
 }
 
 // Each text is drawn in its package's face where that package is installed; where it is
-// missing, in a face of the system's of the same kind, at no less than two thirds of its size.
-// The same on the scaled screen, after the window has moved there.
+// missing, in a face of the system's of the same kind where it has one, at no less than two thirds
+// of its size. The same on the scaled screen, after the window has moved there.
 void TestFonts::facesKeepTheirKindAndSize()
 {
     const bool scaled = showOnScreen() == u"scaled";
@@ -181,7 +188,7 @@ void TestFonts::facesKeepTheirKindAndSize()
         if (!packaged.isEmpty())
             QVERIFY2(shown.family() == packaged,
                 qPrintable(where + QStringLiteral(", not ") + packaged));
-        else
+        else if (systemHasFaceOfKind(kind))
             QVERIFY2(kindOf(shown.family()) == kind,
                 qPrintable(where + QStringLiteral(", not ") + kind));
         QVERIFY2(size * 3 >= designed->height * 2 && size <= designed->height,
