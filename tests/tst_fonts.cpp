@@ -19,6 +19,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -35,11 +36,12 @@ bool isMissing(const QString &package)
 // "sans-serif" or "monospace" (the first of these it appends to the family's name).
 QString kindOf(const QString &family)
 {
-    static FcConfig *const system = FcInitLoadConfig();
+    static const std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> system(
+        FcInitLoadConfig(), &FcConfigDestroy);
     FcPattern *pattern = FcPatternCreate();
     FcPatternAddString(
         pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.toUtf8().constData()));
-    FcConfigSubstitute(system, pattern, FcMatchPattern);
+    FcConfigSubstitute(system.get(), pattern, FcMatchPattern);
     QString kind;
     FcChar8 *name = nullptr;
     for (int i = 0;
