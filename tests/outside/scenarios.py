@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The program's scenarios, driven only from outside (see harness.py). Each scenario starts
-a fresh process and ends only what it started; a failing one leaves a screenshot.
+"""The program's scenarios, driven only from outside (see harness.py). Each row of a
+session's table is a name and what it runs; most start a fresh process of the program, and
+each ends only what it started; a failing one leaves a screenshot.
 
-Two kinds of session:
+Three kinds of session:
   bare     a virtual display of 1024 × 768 and nothing else: where the window opens without a
            window manager, its pixels against the reference pictures, starts with odd argument
            lists, environments and no display at all;
@@ -19,11 +20,13 @@ KALVORANZ_RENEW_REFERENCES=1 writes the reference pictures anew from what the pr
 (and fails all the same, so that a renewal never passes unnoticed).
 """
 import argparse
+import contextlib
 import glob
 import os
 import random
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -162,7 +165,7 @@ def the_same_window_with(arguments):
         expect_reference(t, "start")
         t.key("c")
         t.expect_silent_end()
-    return scenario, {"arguments": arguments}
+    return with_trainer(scenario, arguments=arguments)
 
 
 def random_argument_lists():
@@ -198,17 +201,23 @@ ARGUMENT_LISTS = [
 ]
 
 
-def runtime_folder(state, plain_qt):
+def runtime_folder(state):
     """Without a runtime folder (a root shell, su, ssh) nothing is wrong for this program, so
     it says nothing. A fault of the session's folder is the toolkit's to report, and the
     program hides none of it: it writes what a plain Qt window writes there, whatever this
     release of Qt has to say (Qt 6.4 names the wrong permissions, later releases keep quiet)."""
-    def scenario(t, folder):
-        t.key("c")
-        expect("exit status", t.exit_code(), 0)
-        expected = "" if state == "none set" else what_plain_qt_writes(plain_qt, folder)
-        expect("what the program wrote", t.stderr(), expected)
-    return scenario
+    def run(context):
+        if state == "open to others" and not context.plain_qt:
+            raise Skipped("needs a plain Qt window to compare with (--plain-qt)")
+        with tempfile.TemporaryDirectory() as folder:
+            os.chmod(folder, 0o755)
+            variables = {"XDG_RUNTIME_DIR": None if state == "none set" else folder}
+            with context.trainer(environment=variables) as t:
+                t.key("c")
+                expect("exit status", t.exit_code(), 0)
+                expected = "" if state == "none set" else what_plain_qt_writes(context.plain_qt, folder)
+                expect("what the program wrote", t.stderr(), expected)
+    return run
 
 
 def what_plain_qt_writes(plain_qt, folder):
@@ -237,7 +246,7 @@ def wayland_installed():
 
 def no_display_cases():
     """(name, environment, line): where no display can be opened, one line says which one
-    was asked for and why it failed."""
+    was asked for and why it failed. Made while the session is up: some use its display."""
     unused = 900
     while os.path.exists(f"/tmp/.X11-unix/X{unused}"):
         unused += 1
@@ -264,22 +273,24 @@ def no_display_cases():
     ]
 
 
-def says_no_display(program, environment, line):
+def says_no_display(environment, line):
     """Where no display can be opened, one line says which one was asked for and why it
     failed, and the program ends with status 1 instead of aborting."""
-    variables = {name: value for name, value in os.environ.items()
-                 if name not in ("QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE")}
-    variables.update(environment)
-    # A runtime folder of its own, so that no compositor of this machine answers.
-    with tempfile.TemporaryDirectory() as runtime:
-        os.chmod(runtime, 0o700)
-        variables["XDG_RUNTIME_DIR"] = runtime
-        try:
-            result = subprocess.run([program], env=variables, capture_output=True, timeout=DEADLINE)
-        except subprocess.TimeoutExpired:
-            raise Failed(f"the program still ran after {DEADLINE:.0f} s") from None
-    expect("exit status", result.returncode, 1)
-    expect("what the program wrote", result.stderr.decode(errors="replace"), line + "\n")
+    def run(context):
+        variables = {name: value for name, value in os.environ.items()
+                     if name not in ("QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE")}
+        variables.update(environment)
+        # A runtime folder of its own, so that no compositor of this machine answers.
+        with tempfile.TemporaryDirectory() as runtime:
+            os.chmod(runtime, 0o700)
+            variables["XDG_RUNTIME_DIR"] = runtime
+            try:
+                result = subprocess.run([context.program], env=variables, capture_output=True, timeout=DEADLINE)
+            except subprocess.TimeoutExpired:
+                raise Failed(f"the program still ran after {DEADLINE:.0f} s") from None
+        expect("exit status", result.returncode, 1)
+        expect("what the program wrote", result.stderr.decode(errors="replace"), line + "\n")
+    return run
 
 
 # The scenarios of a desktop session.
@@ -550,43 +561,59 @@ def said_in_order(utterances, words):
     return True
 
 
-# (name, scenario, how the program is started: Program's arguments and environment)
-BARE = [
-    ("opens at its place", opens_at_its_place, {}),
-    ("looks like its reference pictures", looks_like_its_reference_pictures, {}),
-    ("Esc during a press resets", escape_during_a_press_resets, {}),
-    ("messages after start-up reach standard error", messages_after_start_up,
-     {"environment": {"QT_LOGGING_RULES": "qt.qpa.input.events=true"}}),
-    *[(f"the same window with arguments: {name}", *the_same_window_with(arguments))
-      for name, arguments in ARGUMENT_LISTS],
-]
+# The rows of each session: (name, run), run(context) with context a Runner.
+
+
+def with_trainer(scenario, **start):
+    """A row whose scenario acts on the program, started for it with Program's arguments."""
+    def run(context):
+        with context.trainer(**start) as trainer:
+            scenario(trainer)
+    return run
+
+
+def bare_rows():
+    return [
+        ("opens at its place", with_trainer(opens_at_its_place)),
+        ("looks like its reference pictures", with_trainer(looks_like_its_reference_pictures)),
+        ("Esc during a press resets", with_trainer(escape_during_a_press_resets)),
+        ("messages after start-up reach standard error",
+         with_trainer(messages_after_start_up, environment={"QT_LOGGING_RULES": "qt.qpa.input.events=true"})),
+        *[(f"the same window with arguments: {name}", the_same_window_with(arguments))
+          for name, arguments in ARGUMENT_LISTS],
+        *[(f"runtime folder: {state}", runtime_folder(state)) for state in ("none set", "open to others")],
+        *[(f"without a display: {name}", says_no_display(environment, line))
+          for name, environment, line in no_display_cases()],
+    ]
+
+
 DESKTOP = [
-    ("outer size and position", window_size_and_place, {}),
-    ("a sizeable frame with menu, minimise and maximise", window_frame, {}),
-    ("the task-bar name", taskbar_name, {}),
-    ("start state", start_state, {}),
-    *[(f"bit {bit} on and off by pointer", bit_by_pointer(bit), {}) for bit in range(7, -1, -1)],
-    ("Enter on a focused bit button", keys_on_focused_bit("Return"), {}),
-    ("Space on a focused bit button", keys_on_focused_bit("space"), {}),
-    ("Space held on a focused bit button clicks once", held_space_clicks_once, {}),
-    ("Tab order around all ten buttons", tab_order, {}),
-    ("value 10", clicks_then([3, 1], ["1", "2", "10", "0A", "10", "0"]), {}),
-    ("all bits on", clicks_then([7, 6, 5, 4, 3, 2, 1, 0], ["0", "1", "255", "FF", "15", "15"]), {}),
-    ("on then off", clicks_then([5, 5], ["5", "0", "0", "00", "0", "0"]), {}),
-    ("RESET by pointer", reset_by("click"), {}),
-    ("RESET by Esc", reset_by("Escape"), {}),
-    ("Shift+Esc does nothing", ignored_key("shift+Escape"), {}),
-    ("Ctrl+C does nothing", ignored_key("ctrl+c"), {}),
-    ("c ends the program with status 0", ends_by("c"), {}),
-    ("Alt+C ends the program with status 0", ends_by("alt+c"), {}),
-    ("the close box ends the program with status 0", ends_by("alt+F4"), {}),
-    ("resizing scrolls and widens the strips", resize_scrolls, {}),
-    ("a switched bit is heard", changes_are_heard, {}),
+    ("outer size and position", with_trainer(window_size_and_place)),
+    ("a sizeable frame with menu, minimise and maximise", with_trainer(window_frame)),
+    ("the task-bar name", with_trainer(taskbar_name)),
+    ("start state", with_trainer(start_state)),
+    *[(f"bit {bit} on and off by pointer", with_trainer(bit_by_pointer(bit))) for bit in range(7, -1, -1)],
+    ("Enter on a focused bit button", with_trainer(keys_on_focused_bit("Return"))),
+    ("Space on a focused bit button", with_trainer(keys_on_focused_bit("space"))),
+    ("Space held on a focused bit button clicks once", with_trainer(held_space_clicks_once)),
+    ("Tab order around all ten buttons", with_trainer(tab_order)),
+    ("value 10", with_trainer(clicks_then([3, 1], ["1", "2", "10", "0A", "10", "0"]))),
+    ("all bits on", with_trainer(clicks_then([7, 6, 5, 4, 3, 2, 1, 0], ["0", "1", "255", "FF", "15", "15"]))),
+    ("on then off", with_trainer(clicks_then([5, 5], ["5", "0", "0", "00", "0", "0"]))),
+    ("RESET by pointer", with_trainer(reset_by("click"))),
+    ("RESET by Esc", with_trainer(reset_by("Escape"))),
+    ("Shift+Esc does nothing", with_trainer(ignored_key("shift+Escape"))),
+    ("Ctrl+C does nothing", with_trainer(ignored_key("ctrl+c"))),
+    ("c ends the program with status 0", with_trainer(ends_by("c"))),
+    ("Alt+C ends the program with status 0", with_trainer(ends_by("alt+c"))),
+    ("the close box ends the program with status 0", with_trainer(ends_by("alt+F4"))),
+    ("resizing scrolls and widens the strips", with_trainer(resize_scrolls)),
+    ("a switched bit is heard", with_trainer(changes_are_heard)),
 ]
 # One run of the program: Orca 48 that saw a window close just before another one opened
 # now and then keeps presenting neither that one's focus nor its changes.
 SCREEN_READER = [
-    ("a blind learner switches bits and resets the byte", says([
+    ("a blind learner switches bits and resets the byte", with_trainer(says([
         # Space, Enter and the pointer switch a bit: its state and the byte are said.
         ("Tab Tab", ["Bit 7", "aus"]),
         ("space", ["an", "Gesamtwert 128", "Hex 80"]),
@@ -612,43 +639,62 @@ SCREEN_READER = [
         ("KP_Page_Up", [Utterance("Aktuell geschaltener Gesamtwert: 1")]),
         ("Tab", ["RESET"]),
         ("space", ["aus", "Gesamtwert 0"]),
-    ]), {}),
+    ]))),
 ]
 
 
+class Skipped(Exception):
+    """A row that cannot run with what this run was given."""
+
+
 class Runner:
-    def __init__(self, program, screenshots, plain_qt):
+    """Runs a session's rows one after the other; a row's failure is reported with a
+    screenshot and does not stop the others."""
+
+    def __init__(self, session, program, screenshots, plain_qt):
+        self.session = session
         self.program = program
         self.plain_qt = plain_qt
         self.screenshots = screenshots
         self.only = os.environ.get("KALVORANZ_SCENARIOS", "")
         self.passed = self.failed = 0
 
-    def run(self, name, body):
-        """Runs body(); a failure is reported with a screenshot and does not stop the others."""
+    def run(self, name, row):
         if self.only not in name:
             return
         started = time.monotonic()
         self.picture = None
         self.picture_path = os.path.join(self.screenshots, name.replace(" ", "_").replace("/", "_") + ".png")
         try:
-            body()
+            row(self)
             self.passed += 1
             print(f"PASS {name} ({time.monotonic() - started:.1f} s)", flush=True)
-        except Exception as error:  # a scenario's failure must not stop the others
+        except Skipped as reason:
+            print(f"SKIP {name}: {reason}", flush=True)
+        except Exception as error:  # a row's failure must not stop the others
             self.failed += 1
             self.save_failure_picture()
             print(f"FAIL {name}: {error}\n     screenshot: {self.picture}", flush=True)
             # It may have left a key or the pointer's button held down. Where that cannot be
-            # undone, the next scenarios say so themselves; the run goes on.
+            # undone, the next rows say so themselves; the run goes on.
             try:
                 tool("xdotool", "keyup", "space", "mouseup", "1")
             except Failed as cleanup:
                 print(f"     releasing Space and the button failed: {cleanup}", flush=True)
 
+    @contextlib.contextmanager
+    def trainer(self, **start):
+        """The program started for the running row (Program's arguments); where the row fails
+        while it runs, the failure's picture is taken before it is ended."""
+        with Program(self.session, self.program, **start) as trainer:
+            try:
+                yield trainer
+            except Exception:
+                self.save_failure_picture()
+                raise
+
     def save_failure_picture(self):
-        """The screen as it is when the running scenario fails, once: where the scenario has a
-        program, before the program is ended."""
+        """The screen as it is when the running row fails, once."""
         if self.picture is not None:
             return
         try:
@@ -657,53 +703,13 @@ class Runner:
         except Exception as shot_error:
             self.picture = f"(no screenshot: {shot_error})"
 
-    def with_program(self, session, scenario, start):
-        def body():
-            with Program(session, self.program, **start) as trainer:
-                try:
-                    scenario(trainer)
-                except Exception:
-                    self.save_failure_picture()
-                    raise
-        return body
 
-    def runtime_folder_rows(self, session):
-        for state in ("none set", "open to others"):
-            if state == "open to others" and not self.plain_qt:
-                print(f"SKIP runtime folder: {state}: needs a plain Qt window to compare with (--plain-qt)")
-                continue
-
-            def body(state=state):
-                with tempfile.TemporaryDirectory() as folder:
-                    os.chmod(folder, 0o755)
-                    variables = {"XDG_RUNTIME_DIR": None if state == "none set" else folder}
-                    with Program(session, self.program, environment=variables) as trainer:
-                        runtime_folder(state, self.plain_qt)(trainer, folder)
-            self.run(f"runtime folder: {state}", body)
-
-    def bare(self):
-        with Session(size=(1024, 768)) as session:
-            for name, scenario, start in BARE:
-                self.run(name, self.with_program(session, scenario, start))
-            self.runtime_folder_rows(session)
-            for name, environment, line in no_display_cases():
-                self.run(f"without a display: {name}",
-                         lambda environment=environment, line=line: says_no_display(self.program, environment, line))
-
-    def desktop(self):
-        with Session(window_manager=True, accessibility=True) as session:
-            start_accessibility_client()
-            for name, scenario, start in DESKTOP:
-                self.run(name, self.with_program(session, scenario, start))
-
-    def screen_reader(self):
-        with Session(window_manager=True, screen_reader=True) as session:
-            start_accessibility_client()
-            for name, scenario, start in SCREEN_READER:
-                self.run(name, self.with_program(session, scenario, start))
-
-
-SESSIONS = ["bare", "desktop", "screen-reader"]
+# Each session's set-up (Session's arguments) and its rows, made once the session is up.
+SESSIONS = {
+    "bare": ({"size": (1024, 768)}, bare_rows),
+    "desktop": ({"window_manager": True, "accessibility": True}, lambda: DESKTOP),
+    "screen-reader": ({"window_manager": True, "screen_reader": True}, lambda: SCREEN_READER),
+}
 
 
 def every_session(options):
@@ -716,14 +722,19 @@ def every_session(options):
         for option, value in (("--screenshots", options.screenshots), ("--plain-qt", options.plain_qt)):
             if value:
                 command += [option, value]
-        run = subprocess.run(command, stdout=subprocess.PIPE, text=True)
-        last = run.stdout.rstrip().split("\n")[-1]
-        print(run.stdout, end="", flush=True)
-        counts = re.fullmatch(r"(\d+) passed, (\d+) failed", last)
+        with subprocess.Popen(command, stdout=subprocess.PIPE, text=True) as child:
+            try:
+                output = child.communicate()[0]
+            except BaseException:  # ended from outside: the session ends what it started
+                child.terminate()
+                child.wait()
+                raise
+        print(output, end="", flush=True)
+        counts = re.fullmatch(r"(\d+) passed, (\d+) failed", output.rstrip().split("\n")[-1])
         if counts:
             passed += int(counts[1])
             failed += int(counts[2])
-        status = status or run.returncode
+        status = status or child.returncode
     print(f"{passed} passed, {failed} failed (all sessions)")
     return status
 
@@ -735,15 +746,23 @@ def main():
     parser.add_argument("--screenshots", default=None)
     parser.add_argument("--plain-qt", help="a plain Qt window (bench/floor.cpp), to learn what Qt itself writes")
     options = parser.parse_args()
+    # Ended from outside, the session still ends the display, buses and screen reader it
+    # started (an Orca left running would hold up the next session of this user).
+    signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(128 + number))
     if options.session is None:
         return every_session(options)
     global FAILURE_PICTURES
     screenshots = os.path.abspath(options.screenshots or tempfile.mkdtemp(prefix="kalvoranz-scenarios-"))
     os.makedirs(screenshots, exist_ok=True)
     FAILURE_PICTURES = screenshots
-    runner = Runner(os.path.abspath(options.program), screenshots, options.plain_qt)
+    set_up, rows = SESSIONS[options.session]
     try:
-        getattr(runner, options.session.replace("-", "_"))()
+        with Session(**set_up) as session:
+            if session.accessibility:
+                start_accessibility_client()
+            runner = Runner(session, os.path.abspath(options.program), screenshots, options.plain_qt)
+            for name, row in rows():
+                runner.run(name, row)
     except Failed as failure:  # the session could not be set up
         print(f"FAILED: {failure}", flush=True)
         return 1
