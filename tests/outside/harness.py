@@ -21,6 +21,7 @@ commands:
       runs COMMAND on a virtual display of its own; its exit status
 """
 import argparse
+import contextlib
 import ctypes
 import os
 import re
@@ -251,10 +252,13 @@ class Session:
     def _start_display(self):
         width, height = self.size
         # -noreset: a server resets when its last client leaves, and refuses the next one
-        # meanwhile; between two runs of the program there may be no client at all.
+        # meanwhile; between two runs of the program there may be no client at all. With the
+        # screen reader, keys are held until it has answered (Program.hold), however long that
+        # takes on a busy machine: -r, so that no held key repeats.
         number = self.helper("the virtual display",
                              ["Xvfb", "-displayfd", "{fd}", "-screen", "0", f"{width}x{height}x24", "-noreset",
-                              "-nolisten", "tcp"], None, announce="display")
+                              "-nolisten", "tcp", *(["-r"] if self.screen_reader else [])],
+                             None, announce="display")
         os.environ["DISPLAY"] = f":{number}"
 
     def _start_accessibility(self):
@@ -472,12 +476,28 @@ class Program:
         self.click_bit(bit)
         wait_until_equal(f"lamp of bit {bit} after its click", lambda: self.lamps()[bit], RED if on else SILVER)
 
-    def key(self, key):
-        """Types keys into the window, given the focus first; the caller waits for their effect.
-        A window manager gives the focus by activating the window; without one, it is set."""
+    def _give_focus(self):
+        """A window manager gives the focus by activating the window; without one, it is set."""
         tool("xdotool", "windowactivate" if self.session.window_manager else "windowfocus", "--sync",
              self.window)
+
+    def key(self, key):
+        """Types keys into the window, given the focus first; the caller waits for their effect."""
+        self._give_focus()
         tool("xdotool", "key", key)
+
+    @contextlib.contextmanager
+    def hold(self, key):
+        """Holds a key down while the caller waits for its effect, then lets it go, as a finger
+        rests on a key for a moment. The screen reader acts on its own keys (flat review) when
+        they are pressed; Orca 51, which sees a release before it has acted on the press, takes
+        the next review key for a new start at the focus."""
+        self._give_focus()
+        tool("xdotool", "keydown", key)
+        try:
+            yield
+        finally:
+            tool("xdotool", "keyup", key)
 
     # What a screen reader sees.
     def _find_accessible_tree(self):

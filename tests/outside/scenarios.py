@@ -517,24 +517,33 @@ def changes_are_heard(t):
 
 def says(steps):
     """steps: (what the user does, the words the screen reader must then say, in this order).
-    An action is keys for xdotool, or ("click", bit). The words are those that carry the
+    An action is a key for xdotool, or ("click", bit); the screen reader's own keys (those of
+    the keypad) are held until it has said the words. The words are those that carry the
     meaning; screen readers differ in the rest between versions. No utterance names a readout
     twice. The program says nothing on standard error meanwhile, and c ends it silently."""
     def scenario(t):
         mark = t.speech_start
-        # Every input waits until the screen reader has presented the window it goes to.
-        for action, words in [(None, ["Kalvoranz", "RESET"]), *steps]:
-            if isinstance(action, tuple):
-                t.click_bit(action[1])
-            elif action:
-                for key in action.split():
-                    t.key(key)
+
+        def wait_for_words(action, words):
             try:
                 wait_for(f"the screen reader to say {words} after {action or 'the start'}",
                          lambda: said_in_order(t.session.speech_since(mark), words))
             except Failed as failure:
                 raise Failed(f"{failure}; it said {t.session.speech_since(mark)}") from None
+
+        # Every input waits until the screen reader has presented the window it goes to.
+        wait_for_words(None, ["Kalvoranz", "RESET"])
+        for action, words in steps:
             mark = t.session.speech_mark()
+            if isinstance(action, tuple):
+                t.click_bit(action[1])
+                wait_for_words(action, words)
+            elif action.startswith("KP_"):
+                with t.hold(action):
+                    wait_for_words(action, words)
+            else:
+                t.key(action)
+                wait_for_words(action, words)
         said = t.session.speech_since(t.speech_start)
         expect("utterances that name a readout twice",
                [utterance for utterance in said if any(utterance.count(caption) > 1 for caption in READOUTS)], [])
@@ -615,7 +624,8 @@ DESKTOP = [
 SCREEN_READER = [
     ("a blind learner switches bits and resets the byte", with_trainer(says([
         # Space, Enter and the pointer switch a bit: its state and the byte are said.
-        ("Tab Tab", ["Bit 7", "aus"]),
+        ("Tab", ["Schließen"]),
+        ("Tab", ["Bit 7", "aus"]),
         ("space", ["an", "Gesamtwert 128", "Hex 80"]),
         ("space", ["aus", "Gesamtwert 0", "Hex 00"]),
         ("Tab", ["Bit 6"]),
