@@ -98,8 +98,10 @@ trap 'exit 130' INT TERM
 # The sockets' folder, where no display has made it yet, as an X server makes it: open to
 # every user, so that the user's own virtual displays in a root can put theirs beside it.
 [ -d /tmp/.X11-unix ] || install -d -m 1777 /tmp/.X11-unix
+# -noreset: a server resets when its last client leaves and drops whoever connects meanwhile;
+# the harness's short polls leave it without clients while the program is connecting.
 display_file="$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp 3>"$display_file" 2>/dev/null &
 display_pid=$!
 for _ in $(seq 200); do
     [ -s "$display_file" ] && break
