@@ -421,9 +421,10 @@ class Program:
     def screenshot(self):
         return Screenshot(self.client())
 
-    def screen_point(self, x, y):
-        """Where a point of the window's layout is on the screen."""
-        cx, cy, _, _ = self.client()
+    def screen_point(self, x, y, client=None):
+        """Where a point of the window's layout is on the screen; client: the client area's
+        top-left corner where the caller knows it, else it is looked up."""
+        cx, cy = client or self.client()[:2]
         return cx + round(x * self.scale), cy + round(y * self.scale)
 
     def pixel(self, x, y):
@@ -436,8 +437,7 @@ class Program:
         shot = self.screenshot()
         colours = {}
         for bit in range(8):
-            centre, ring = ((shot.x + round(x * self.scale), shot.y + round(y * self.scale))
-                            for x, y in layout.lamp(bit))
+            centre, ring = (self.screen_point(*point, client=(shot.x, shot.y)) for point in layout.lamp(bit))
             colours[bit] = shot.pixel(*centre) if shot.pixel(*ring) == WHITE else None
         return colours
 
