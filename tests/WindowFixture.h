@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ApplicationMain.h"
+#include "QtPeers.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include <map>
 #include <memory>
 
 // A fresh trainer window for each test, as at program start: the module's variables are
@@ -24,18 +26,51 @@ public:
         LastWeight = 0.0;
         Weights = {};
         auto form = std::make_unique<TForm1>();
-        form->show();
-        form->activateWindow();
+        QtForm *window = qt(form.get());
+        window->show();
+        window->activateWindow();
         // Fails the test that asked, and goes on: a test of an inactive window tests nothing.
-        if (!QTest::qWaitForWindowActive(form.get()))
+        if (!QTest::qWaitForWindowActive(window))
             QTest::qFail("the window did not become active", __FILE__, __LINE__);
         return form;
+    }
+
+    // The window's field of that name, as the test knows the window's fields; null for any
+    // other name.
+    static TControl *field(const TForm1 &form, const QString &name)
+    {
+        const std::map<QString, TControl *> fields {
+            { QStringLiteral("lblOutput"), form.lblOutput },
+            { QStringLiteral("Panel1"), form.Panel1 },
+            { QStringLiteral("StaticText1"), form.StaticText1 },
+            { QStringLiteral("StaticText2"), form.StaticText2 },
+            { QStringLiteral("StaticText3"), form.StaticText3 },
+            { QStringLiteral("GroupBox1"), form.GroupBox1 },
+            { QStringLiteral("BitBtn2"), form.BitBtn2 },
+            { QStringLiteral("BitBtn3"), form.BitBtn3 },
+            { QStringLiteral("StaticText6"), form.StaticText6 },
+            { QStringLiteral("Label3"), form.Label3 },
+            { QStringLiteral("StaticText7"), form.StaticText7 },
+            { QStringLiteral("Label4"), form.Label4 },
+            { QStringLiteral("StaticText8"), form.StaticText8 },
+            { QStringLiteral("StaticText9"), form.StaticText9 },
+            { QStringLiteral("StaticText10"), form.StaticText10 },
+            { QStringLiteral("StaticText11"), form.StaticText11 },
+            { QStringLiteral("HexLabel"), form.HexLabel },
+            { QStringLiteral("StaticText4"), form.StaticText4 },
+            { QStringLiteral("HexLabel0"), form.HexLabel0 },
+            { QStringLiteral("StaticText5"), form.StaticText5 },
+            { QStringLiteral("StaticText12"), form.StaticText12 },
+            { QStringLiteral("HexLabel1"), form.HexLabel1 },
+        };
+        const auto it = fields.find(name);
+        return it == fields.end() ? nullptr : it->second;
     }
 
     // What the window's client area shows, one image pixel per layout pixel.
     static QImage paintedClient(const TForm1 &form)
     {
-        return form.client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return qt(&form)->client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 
     // The centre of the lamp of column p, in client coordinates.
@@ -69,7 +104,7 @@ public:
 
     static void clickBit(int bitNumber)
     {
-        QTest::mouseClick(BitButtons[7 - bitNumber], Qt::LeftButton);
+        QTest::mouseClick(qt(BitButtons[7 - bitNumber]), Qt::LeftButton);
     }
 
     // What a double click delivers: press, release, double-click press, release.

@@ -29,7 +29,11 @@ class TestAccessibility : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { form = fixture.open(); }
+    void init()
+    {
+        form = fixture.open();
+        window = qt(form.get());
+    }
     void cleanup() { form.reset(); }
 
     void namesAtStart_data();
@@ -38,12 +42,15 @@ private Q_SLOTS:
     void textIsWhatIsShown();
     void bitColumns();
     void toggleUpdatesDescriptionsAndNames();
+    void partsOfATextAreItsCharacters_data();
+    void partsOfATextAreItsCharacters();
     void resetUpdatesDescriptions();
     void onlyNamedGraphicsAreInTheTree();
 
 private:
     WindowFixture fixture;
     std::unique_ptr<TForm1> form;
+    QtForm *window = nullptr;
 };
 
 void TestAccessibility::namesAtStart_data()
@@ -72,7 +79,7 @@ void TestAccessibility::namesAtStart()
     QFETCH(QString, field);
     QFETCH(QAccessible::Role, role);
     QFETCH(QString, name);
-    QObject *control = form->property(field.toLatin1().constData()).value<QObject *>();
+    QWidget *control = qt(WindowFixture::field(*form, field));
     QVERIFY(control);
     QCOMPARE(accessible(control)->role(), role);
     QCOMPARE(nameOf(control), name);
@@ -102,7 +109,7 @@ void TestAccessibility::textIsWhatIsShown()
     QFETCH(QString, text);
     WindowFixture::clickBit(7);
     WindowFixture::clickBit(0);
-    auto *control = form->property(field.toLatin1().constData()).value<QWidget *>();
+    QWidget *control = qt(WindowFixture::field(*form, field));
     QVERIFY(control);
     QAccessibleTextInterface *shown = accessible(control)->textInterface();
     QVERIFY(shown);
@@ -140,43 +147,69 @@ void TestAccessibility::textIsWhatIsShown()
 
 void TestAccessibility::bitColumns()
 {
-    QCOMPARE(nameOf(form.get()), QStringLiteral("Kalvoranz"));
-    QCOMPARE(accessible(form.get())->role(), QAccessible::Window);
-    QVERIFY2(!accessible(form->BitBtn2)->state().checkable, "RESET is a push button");
+    QCOMPARE(nameOf(window), QStringLiteral("Kalvoranz"));
+    QCOMPARE(accessible(window)->role(), QAccessible::Window);
+    QVERIFY2(!accessible(qt(form->BitBtn2))->state().checkable, "RESET is a push button");
     for (int p = 0; p < BitCount; ++p) {
         const QString bit = QStringLiteral("Bit %1").arg(7 - p);
-        QCOMPARE(nameOf(BitButtons[p]), bit);
-        QCOMPARE(nameOf(BaseLabels[p]), QStringLiteral("2 hoch %1").arg(7 - p));
-        QVERIFY2(!accessible(BaseLabels[p])->textInterface(), "read by its name, not its text");
-        QCOMPARE(accessible(BitButtons[p])->text(QAccessible::Description), QStringLiteral("aus"));
-        QVERIFY2(accessible(BitButtons[p])->state().checkable, "a bit button is a toggle");
-        QVERIFY(!accessible(BitButtons[p])->state().checked);
-        QCOMPARE(nameOf(LampShapes[p]), QStringLiteral("Lampe %1: aus").arg(bit));
-        QCOMPARE(nameOf(WeightLabels[p]),
+        QCOMPARE(nameOf(qt(BitButtons[p])), bit);
+        QCOMPARE(nameOf(qt(BaseLabels[p])), QStringLiteral("2 hoch %1").arg(7 - p));
+        QVERIFY2(!accessible(qt(BaseLabels[p]))->textInterface(), "read by its name, not its text");
+        QCOMPARE(
+            accessible(qt(BitButtons[p]))->text(QAccessible::Description), QStringLiteral("aus"));
+        QVERIFY2(accessible(qt(BitButtons[p]))->state().checkable, "a bit button is a toggle");
+        QVERIFY(!accessible(qt(BitButtons[p]))->state().checked);
+        QCOMPARE(nameOf(qt(LampShapes[p])), QStringLiteral("Lampe %1: aus").arg(bit));
+        QCOMPARE(nameOf(qt(WeightLabels[p])),
             QStringLiteral("Stellenwert von %1: %2").arg(bit).arg(1 << (7 - p)));
         QVERIFY2(
-            accessible(WeightLabels[p])->state().invisible, "hidden place values are not read");
-        QVERIFY(!accessible(LampShapes[p])->state().invisible);
+            accessible(qt(WeightLabels[p]))->state().invisible, "hidden place values are not read");
+        QVERIFY(!accessible(qt(LampShapes[p]))->state().invisible);
         // Where the lamp shows: its disc, not the control's whole height.
-        const QRect lamp = accessible(LampShapes[p])->rect();
+        const QRect lamp = accessible(qt(LampShapes[p]))->rect();
         QCOMPARE(lamp.size(), QSize(16, 16));
-        QVERIFY(lamp.contains(form->client()->mapToGlobal(WindowFixture::lampCentre(p))));
+        QVERIFY(lamp.contains(window->client()->mapToGlobal(WindowFixture::lampCentre(p))));
     }
 }
 
 void TestAccessibility::toggleUpdatesDescriptionsAndNames()
 {
     WindowFixture::clickBit(5);
-    QCOMPARE(nameOf(LampShapes[2]), QStringLiteral("Lampe Bit 5: an"));
-    QCOMPARE(accessible(BitButtons[2])->text(QAccessible::Description), QStringLiteral("an"));
-    QVERIFY(accessible(BitButtons[2])->state().checked);
-    QVERIFY(!accessible(WeightLabels[2])->state().invisible);
-    QCOMPARE(nameOf(form->Label3), QStringLiteral("Aktuell geschaltener Bitwert: 32"));
-    QCOMPARE(nameOf(form->HexLabel), QStringLiteral("Hex: 20"));
+    QCOMPARE(nameOf(qt(LampShapes[2])), QStringLiteral("Lampe Bit 5: an"));
+    QCOMPARE(accessible(qt(BitButtons[2]))->text(QAccessible::Description), QStringLiteral("an"));
+    QVERIFY(accessible(qt(BitButtons[2]))->state().checked);
+    QVERIFY(!accessible(qt(WeightLabels[2]))->state().invisible);
+    QCOMPARE(nameOf(qt(form->Label3)), QStringLiteral("Aktuell geschaltener Bitwert: 32"));
+    QCOMPARE(nameOf(qt(form->HexLabel)), QStringLiteral("Hex: 20"));
 
     WindowFixture::clickBit(5);
-    QCOMPARE(nameOf(LampShapes[2]), QStringLiteral("Lampe Bit 5: aus"));
-    QVERIFY(!accessible(BitButtons[2])->state().checked);
+    QCOMPARE(nameOf(qt(LampShapes[2])), QStringLiteral("Lampe Bit 5: aus"));
+    QVERIFY(!accessible(qt(BitButtons[2]))->state().checked);
+}
+
+void TestAccessibility::partsOfATextAreItsCharacters_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("part");
+
+    QTest::newRow("all") << 0 << 3 << "128";
+    QTest::newRow("first") << 0 << 1 << "1";
+    QTest::newRow("middle") << 1 << 2 << "2";
+    QTest::newRow("last two") << 1 << 3 << "28";
+    QTest::newRow("empty") << 2 << 2 << "";
+}
+
+// Screen readers ask for parts of a text (a word, a character, what is under the pointer).
+void TestAccessibility::partsOfATextAreItsCharacters()
+{
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QString, part);
+    WindowFixture::clickBit(7);
+    QAccessibleTextInterface *total = accessible(qt(form->Label4))->textInterface();
+    QVERIFY(total);
+    QCOMPARE(total->text(start, end), part);
 }
 
 void TestAccessibility::resetUpdatesDescriptions()
@@ -185,9 +218,9 @@ void TestAccessibility::resetUpdatesDescriptions()
     WindowFixture::clickBit(0);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     for (int p : { 0, 7 }) {
-        QCOMPARE(nameOf(LampShapes[p]), QStringLiteral("Lampe Bit %1: aus").arg(7 - p));
+        QCOMPARE(nameOf(qt(LampShapes[p])), QStringLiteral("Lampe Bit %1: aus").arg(7 - p));
     }
-    QCOMPARE(nameOf(form->Label4), QStringLiteral("Aktuell geschaltener Gesamtwert: 0"));
+    QCOMPARE(nameOf(qt(form->Label4)), QStringLiteral("Aktuell geschaltener Gesamtwert: 0"));
 }
 
 // A screen reader has nothing to say of an unnamed image: the white rings decorate the lamps
@@ -209,14 +242,15 @@ void TestAccessibility::onlyNamedGraphicsAreInTheTree()
             walk(child);
         }
     };
-    walk(accessible(form.get()));
+    walk(accessible(window));
 
     QStringList lamps;
     for (int p = 0; p < BitCount; ++p) {
         lamps << QStringLiteral("Lampe Bit %1: aus").arg(7 - p);
-        QVERIFY2(!reached.contains(RingShapes[p]), qPrintable(QStringLiteral("ring %1").arg(p)));
         QVERIFY2(
-            reached.contains(BitButtons[p]), qPrintable(QStringLiteral("bit button %1").arg(p)));
+            !reached.contains(qt(RingShapes[p])), qPrintable(QStringLiteral("ring %1").arg(p)));
+        QVERIFY2(reached.contains(qt(BitButtons[p])),
+            qPrintable(QStringLiteral("bit button %1").arg(p)));
     }
     graphics.sort();
     lamps.sort();

@@ -2,44 +2,63 @@
 #include "ApplicationMain.h"
 #include "Colors.h"
 #include "FormLoader.h"
+#include "Json.h"
+#include "QtPeers.h"
 #include "TApplication.h"
-#include "TBitBtn.h"
-#include "TForm.h"
-#include "TLabel.h"
-#include "TPanel.h"
-#include "TShape.h"
-#include "TStaticText.h"
 
+#include <QProcess>
 #include <QSignalSpy>
-#include <QTemporaryFile>
 #include <QTest>
+
+#include <cstring>
 
 // A small window of the kind the loader builds: fields bound by name, handlers by name.
 class TestForm : public TForm
 {
-    Q_OBJECT
-    Q_PROPERTY(TLabel *Caption1 MEMBER Caption1)
-    Q_PROPERTY(TButton *First MEMBER First)
-    Q_PROPERTY(TButton *Second MEMBER Second)
-    Q_PROPERTY(TPanel *Surface MEMBER Surface)
-    Q_PROPERTY(TStaticText *Caption2 MEMBER Caption2)
-
 public:
+    TestForm()
+    {
+        publish(u"Caption1", Caption1);
+        publish(u"First", First);
+        publish(u"Second", Second);
+        publish(u"Surface", Surface);
+        publish(u"Caption2", Caption2);
+        publish(u"FormCreate", &TestForm::FormCreate);
+        publish(u"FirstClick", &TestForm::FirstClick);
+    }
+
     TLabel *Caption1 = nullptr;
     TButton *First = nullptr;
     TButton *Second = nullptr;
     TPanel *Surface = nullptr;
     TStaticText *Caption2 = nullptr;
 
-    QList<QObject *> clickSenders;
+    QList<TObject *> clickSenders;
     bool createdBeforeShown = false;
 
-    Q_INVOKABLE void FormCreate(QObject *)
+    void FormCreate(TObject *)
     {
-        createdBeforeShown = !isVisible() && Caption1 && Second;
+        createdBeforeShown = !qt(this)->isVisible() && Caption1 && Second;
     }
-    Q_INVOKABLE void FirstClick(QObject *Sender) { clickSenders << Sender; }
+    void FirstClick(TObject *Sender) { clickSenders << Sender; }
 };
+
+// Second comes before First in the tab order although it is created after it.
+const char TestLayout[] = R"({
+    "name": "Test", "caption": "Probe", "left": 10, "top": 20, "width": 300, "height": 200,
+    "color": "clBtnFace", "font": {"name": "MS Sans Serif", "height": 11},
+    "onCreate": "FormCreate",
+    "controls": [
+        {"name": "Surface", "kind": "TPanel", "parent": "Test", "left": 0, "top": 0, "width": 200, "height": 100, "tabOrder": 0},
+        {"name": "Caption1", "kind": "TLabel", "parent": "Surface", "left": 5, "top": 6, "caption": "Hallo",
+         "font": {"name": "Courier New", "height": 19, "style": ["bold"], "color": "clMaroon"}, "alignment": "taCenter"},
+        {"name": "Caption2", "kind": "TStaticText", "parent": "Surface", "left": 5, "top": 70, "caption": "Welt",
+         "alignment": "taRightJustify"},
+        {"name": "First", "kind": "TButton", "parent": "Surface", "left": 10, "top": 40, "caption": "&Eins",
+         "tabOrder": 2, "onClick": "FirstClick"},
+        {"name": "Second", "kind": "TButton", "parent": "Surface", "left": 90, "top": 40, "caption": "Zwei",
+         "tabOrder": 1}
+    ]})";
 
 class TestControls : public QObject
 {
@@ -56,6 +75,10 @@ private Q_SLOTS:
     void circleLeavesCornersUnpainted();
     void loaderBindsFieldsHandlersAndTabOrder();
     void escapeNeedsAVisibleCancelButton();
+    void layoutThatDoesNotFitStopsTheProgram_data();
+    void layoutThatDoesNotFitStopsTheProgram();
+    void jsonReader_data();
+    void jsonReader();
 
 private:
     static std::unique_ptr<TestForm> loadTestForm();
@@ -84,13 +107,13 @@ void TestControls::taskbarName()
 {
     QFETCH(QString, programFile);
     QFETCH(QString, name);
-    QCOMPARE(TApplication::taskbarName(programFile), name);
+    QCOMPARE(toQString(TApplication::taskbarName(programFile.toStdU16String())), name);
 }
 
 void TestControls::labelSizesToItsText()
 {
-    TPanel parent;
-    auto *label = new TLabel(&parent);
+    QtPanel parent;
+    auto *label = new QtLabel(&parent);
     label->setGeometry(30, 40, 16, 5);
     label->setCaption(QStringLiteral("128"));
     const QFontMetrics metrics = label->fontMetrics();
@@ -112,8 +135,8 @@ void TestControls::labelSizesToItsText()
 
 void TestControls::rightAlignedLabelKeepsItsRightEdge()
 {
-    TPanel parent;
-    auto *label = new TLabel(&parent);
+    QtPanel parent;
+    auto *label = new QtLabel(&parent);
     label->setAlignment(Qt::AlignRight);
     label->setCaption(QStringLiteral("1"));
     label->move(100 - label->width(), 10);
@@ -126,8 +149,8 @@ void TestControls::rightAlignedLabelKeepsItsRightEdge()
 
 void TestControls::staticTextHasTwoPixelMargin()
 {
-    TPanel parent;
-    auto *text = new TStaticText(&parent);
+    QtPanel parent;
+    auto *text = new QtStaticText(&parent);
     text->move(328, 16);
     text->setAlignment(Qt::AlignHCenter);
     text->setCaption(QStringLiteral("Begonnen am:"));
@@ -137,124 +160,200 @@ void TestControls::staticTextHasTwoPixelMargin()
 
 void TestControls::graphicControlsLieBeneathWindowedOnes()
 {
-    TPanel parent;
+    QtPanel parent;
     parent.resize(60, 60);
-    auto *button = new TButton(&parent);
+    auto *button = new QtButton(&parent);
     button->setGeometry(0, 0, 40, 40);
-    auto *under = new TShape(&parent);
+    auto *under = new QtShape(&parent);
     under->setGeometry(0, 0, 40, 40);
-    under->setBrushColor(clRed);
-    auto *over = new TShape(&parent);
+    under->setBrushColor(toQColor(clRed));
+    auto *over = new QtShape(&parent);
     over->setGeometry(20, 20, 40, 40);
-    over->setBrushColor(clNavy);
+    over->setBrushColor(toQColor(clNavy));
 
     const QImage image = parent.grab().toImage();
-    QCOMPARE(image.pixelColor(30, 30), clBtnFace); // the button wins
-    QCOMPARE(image.pixelColor(45, 45), clNavy); // the later shape wins over the earlier
-    QCOMPARE(image.pixelColor(10, 50), clBtnFace);
+    QCOMPARE(image.pixelColor(30, 30), toQColor(clBtnFace)); // the button wins
+    QCOMPARE(image.pixelColor(45, 45), toQColor(clNavy)); // the later shape wins over the earlier
+    QCOMPARE(image.pixelColor(10, 50), toQColor(clBtnFace));
 
     // Moving a shape to another parent keeps the rule there too.
-    auto *moved = new TShape;
+    auto *moved = new QtShape;
     moved->setParent(&parent);
     QVERIFY(parent.children().indexOf(moved) < parent.children().indexOf(button));
 }
 
 void TestControls::circleLeavesCornersUnpainted()
 {
-    TPanel parent;
+    QtPanel parent;
     parent.resize(40, 80);
-    auto *shape = new TShape(&parent);
+    auto *shape = new QtShape(&parent);
     QCOMPARE(shape->size(), QSize(TShape::DefaultWidth, TShape::DefaultHeight));
     shape->setGeometry(5, 5, 26, 65);
-    shape->setShape(TShape::Shape::Circle);
-    shape->setBrushColor(clWhite);
+    shape->setShape(QtShape::Shape::Circle);
+    shape->setBrushColor(toQColor(clWhite));
     QCOMPARE(shape->circleRect(), QRect(0, 19, 26, 26));
 
     const QImage image = parent.grab().toImage();
-    const QColor face = clBtnFace;
-    QCOMPARE(image.pixelColor(5 + 13, 5 + 32), clWhite); // the middle
-    QCOMPARE(image.pixelColor(5 + 13, 5 + 19), clBlack); // the outline, top
-    QCOMPARE(image.pixelColor(5 + 13, 5 + 44), clBlack); // the outline, bottom
+    const QColor face = toQColor(clBtnFace);
+    QCOMPARE(image.pixelColor(5 + 13, 5 + 32), toQColor(clWhite)); // the middle
+    QCOMPARE(image.pixelColor(5 + 13, 5 + 19), toQColor(clBlack)); // the outline, top
+    QCOMPARE(image.pixelColor(5 + 13, 5 + 44), toQColor(clBlack)); // the outline, bottom
     QCOMPARE(image.pixelColor(5 + 13, 5 + 18), face); // above the circle
     QCOMPARE(image.pixelColor(5, 5 + 19), face); // a corner of its square
 }
 
 std::unique_ptr<TestForm> TestControls::loadTestForm()
 {
-    // Second comes before First in the tab order although it is created after it.
-    static const char layout[] = R"({
-        "name": "Test", "caption": "Probe", "left": 10, "top": 20, "width": 300, "height": 200,
-        "color": "clBtnFace", "font": {"name": "MS Sans Serif", "height": 11},
-        "onCreate": "FormCreate",
-        "controls": [
-            {"name": "Surface", "kind": "TPanel", "parent": "Test", "left": 0, "top": 0, "width": 200, "height": 100, "tabOrder": 0},
-            {"name": "Caption1", "kind": "TLabel", "parent": "Surface", "left": 5, "top": 6, "caption": "Hallo",
-             "font": {"name": "Courier New", "height": 19, "style": ["bold"], "color": "clMaroon"}, "alignment": "taCenter"},
-            {"name": "Caption2", "kind": "TStaticText", "parent": "Surface", "left": 5, "top": 70, "caption": "Welt",
-             "alignment": "taRightJustify"},
-            {"name": "First", "kind": "TButton", "parent": "Surface", "left": 10, "top": 40, "caption": "&Eins",
-             "tabOrder": 2, "onClick": "FirstClick"},
-            {"name": "Second", "kind": "TButton", "parent": "Surface", "left": 90, "top": 40, "caption": "Zwei",
-             "tabOrder": 1}
-        ]})";
-    QTemporaryFile file;
-    if (!file.open() || file.write(layout) < 0 || !file.flush())
-        return {};
     auto form = std::make_unique<TestForm>();
-    FormLoader::load(form.get(), file.fileName());
+    FormLoader::load(*form, TestLayout);
     return form;
 }
 
 void TestControls::loaderBindsFieldsHandlersAndTabOrder()
 {
     std::unique_ptr<TestForm> form = loadTestForm();
-    QVERIFY(form);
+    QtForm *window = qt(form.get());
     QVERIFY2(form->createdBeforeShown,
         "the create handler runs once the controls exist, before showing");
-    QCOMPARE(form->windowTitle(), QStringLiteral("Probe"));
-    QCOMPARE(form->designedBounds(), QRect(10, 20, 300, 200));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Probe"));
+    QCOMPARE(window->designedBounds(), QRect(10, 20, 300, 200));
     QVERIFY(form->Caption1 && form->First && form->Second && form->Surface);
-    QCOMPARE(form->Caption1->caption(), QStringLiteral("Hallo"));
-    QCOMPARE(form->Caption1->palette().color(QPalette::WindowText), clMaroon);
-    QCOMPARE(form->Caption1->alignment(), Qt::AlignHCenter);
-    QCOMPARE(form->Caption2->alignment(), Qt::AlignRight);
-    QCOMPARE(form->First->parentWidget(), form->Surface);
-    QCOMPARE(form->First->size(), QSize(TButton::DefaultWidth, TButton::DefaultHeight));
-    QCOMPARE(form->First->acceleratorKey(), int(Qt::Key_E));
+    QCOMPARE(qt(form->Caption1)->caption(), QStringLiteral("Hallo"));
+    QCOMPARE(qt(form->Caption1)->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+    QCOMPARE(form->Caption1->alignment(), taCenter);
+    QCOMPARE(form->Caption2->alignment(), taRightJustify);
+    QCOMPARE(qt(form->First)->parentWidget(), qt(form->Surface));
+    QCOMPARE(qt(form->First)->size(), QSize(TButton::DefaultWidth, TButton::DefaultHeight));
+    QCOMPARE(qt(form->First)->acceleratorKey(), int(Qt::Key_E));
 
-    QCOMPARE(form->tabStops(), (QList<QWidget *> { form->Second, form->First }));
+    QCOMPARE(window->tabStops(), (QList<QWidget *> { qt(form->Second), qt(form->First) }));
     form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    QCOMPARE(QApplication::focusWidget(), form->Second);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QCOMPARE(QApplication::focusWidget(), qt(form->Second));
 
     // The handler named in the layout gets the clicked button as its sender.
-    QTest::mouseClick(form->First, Qt::LeftButton);
-    QCOMPARE(form->clickSenders, QList<QObject *> { form->First });
+    QTest::mouseClick(qt(form->First), Qt::LeftButton);
+    QCOMPARE(form->clickSenders, QList<TObject *> { form->First });
     // Its accelerator clicks it from anywhere, with or without Alt.
-    QTest::keyClick(form->Second, Qt::Key_E);
-    QTest::keyClick(form->Second, Qt::Key_E, Qt::AltModifier);
+    QTest::keyClick(qt(form->Second), Qt::Key_E);
+    QTest::keyClick(qt(form->Second), Qt::Key_E, Qt::AltModifier);
     QCOMPARE(form->clickSenders.size(), 3);
 }
 
 void TestControls::escapeNeedsAVisibleCancelButton()
 {
     std::unique_ptr<TestForm> form = loadTestForm();
-    QVERIFY(form);
     form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    QSignalSpy firstClicks(form->First, &QAbstractButton::clicked);
+    QVERIFY(QTest::qWaitForWindowActive(qt(form.get())));
+    QSignalSpy firstClicks(qt(form->First), &QAbstractButton::clicked);
 
-    QTest::keyClick(form->Second, Qt::Key_Escape);
+    QTest::keyClick(qt(form->Second), Qt::Key_Escape);
     QCOMPARE(firstClicks.count(), 0); // no cancel button yet
 
     form->First->setCancel(true);
-    QTest::keyClick(form->Second, Qt::Key_Escape);
+    QTest::keyClick(qt(form->Second), Qt::Key_Escape);
     QCOMPARE(firstClicks.count(), 1);
 
-    form->First->hide();
-    QTest::keyClick(form->Second, Qt::Key_Escape);
+    form->First->setVisible(false);
+    QTest::keyClick(qt(form->Second), Qt::Key_Escape);
     QCOMPARE(firstClicks.count(), 1);
 }
 
-APPLICATION_TEST_MAIN(TestControls)
+void TestControls::layoutThatDoesNotFitStopsTheProgram_data()
+{
+    QTest::addColumn<QString>("from"); // a piece of the test layout
+    QTest::addColumn<QString>("to"); // what it becomes
+    QTest::addColumn<QString>("line"); // what the program says
+
+    QTest::newRow("no such field")
+        << R"("name": "Caption2")"
+        << R"("name": "Caption3")"
+        << "Window layout: the window has no field Caption3 for a TStaticText";
+    QTest::newRow("field of another kind")
+        << R"("kind": "TStaticText")"
+        << R"("kind": "TLabel")"
+        << "Window layout: the window has no field Caption2 for a TLabel";
+    QTest::newRow("no such handler") << R"("onClick": "FirstClick")"
+                                     << R"("onClick": "SecondClick")"
+                                     << "Window layout: the window has no handler SecondClick";
+    QTest::newRow("no such kind") << R"("kind": "TPanel")"
+                                  << R"("kind": "TPanal")"
+                                  << R"(Window layout: unknown control kind "TPanal")";
+    QTest::newRow("no such colour") << R"("clMaroon")"
+                                    << R"("clMaron")"
+                                    << R"(Window layout: unknown colour "clMaron")";
+    QTest::newRow("no such parent") << R"("parent": "Test")"
+                                    << R"("parent": "Tset")"
+                                    << "Window layout: Surface: unknown parent";
+    QTest::newRow("not JSON") << R"("controls": [)"
+                              << R"("controls": ()"
+                              << "Window layout: unexpected character at offset 215";
+}
+
+// A layout that does not fit its window stops the program with one line and status 1, not
+// with a crash; the layout is loaded by a second run of this test program.
+void TestControls::layoutThatDoesNotFitStopsTheProgram()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, line);
+    QString layout = QString::fromUtf8(TestLayout);
+    QVERIFY(layout.contains(from));
+    layout.replace(from, to);
+
+    QProcess loader;
+    loader.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--load"), layout });
+    QVERIFY(loader.waitForFinished(60000));
+    QCOMPARE(loader.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(loader.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(loader.readAllStandardError()).trimmed(), line);
+}
+
+void TestControls::jsonReader_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("read"); // the name member's text, or the error
+
+    QTest::newRow("escapes") << R"({"name": "a\"b\\c\u00e4\ud83d\ude00"})"
+                             << "a\"b\\cä😀";
+    QTest::newRow("UTF-8 as it is") << R"({"name": "Binär"})"
+                                    << "Binär";
+    QTest::newRow("nested") << R"({"x": [1, -2, {"y": [true, false, null]}], "name": ""})"
+                            << "";
+    QTest::newRow("trailing text") << R"({"name": "a"} x)"
+                                   << "text after the document at offset 14";
+    QTest::newRow("unterminated") << R"({"name": "a)"
+                                  << "unterminated string at offset 11";
+    QTest::newRow("fraction") << R"({"left": 1.5})"
+                              << "only whole numbers are read at offset 10";
+    QTest::newRow("missing colon") << R"({"name" "a"})"
+                                   << "':' expected at offset 8";
+    QTest::newRow("control character") << "{\"name\": \"a\tb\"}"
+                                       << "control character in a string at offset 12";
+    QTest::newRow("too deep") << QString(40, u'[') << "nested too deeply at offset 33";
+}
+
+void TestControls::jsonReader()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, read);
+    String error;
+    const std::optional<Json> json = Json::parse(text.toStdString(), &error);
+    QCOMPARE(toQString(json ? (*json)[u"name"].toString() : error), read);
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true);
+    TApplication application(argv[0]);
+    if (argc == 3 && std::strcmp(argv[1], "--load") == 0) {
+        TestForm form;
+        FormLoader::load(form, argv[2]);
+        return 0;
+    }
+    TestControls test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_controls.moc"

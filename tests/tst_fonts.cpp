@@ -6,7 +6,10 @@
 // left, as on a machine without it.
 #include "WindowFixture.h"
 
-#include "TFont.h"
+#include "BuildInputs.h"
+#include "Machine.h"
+
+#include "QtFont.h"
 #include "TextCaption.h"
 
 #include <QFile>
@@ -69,7 +72,11 @@ class TestFonts : public QObject
 
 private Q_SLOTS:
     void initTestCase();
-    void init() { form = fixture.open(); }
+    void init()
+    {
+        form = fixture.open();
+        window = qt(form.get());
+    }
     void cleanup() { form.reset(); }
 
     void missingPackageIsNamedOnce();
@@ -87,6 +94,7 @@ private:
 
     WindowFixture fixture;
     std::unique_ptr<TForm1> form;
+    QtForm *window = nullptr;
 };
 
 void TestFonts::initTestCase()
@@ -115,7 +123,7 @@ void TestFonts::missingPackageIsNamedOnce()
 // Every text is drawn with a face that has its characters, none with an empty box.
 void TestFonts::textsAreReadable()
 {
-    const QList<QWidget *> controls = form->findChildren<QWidget *>();
+    const QList<QWidget *> controls = window->findChildren<QWidget *>();
     int texts = 0;
     for (const QWidget *control : controls) {
         QString text;
@@ -150,8 +158,8 @@ void TestFonts::screens()
 QString TestFonts::showOnScreen()
 {
     QFETCH(QString, screen);
-    if (form->windowHandle()->screen()->name() != screen)
-        WindowFixture::moveToScreen(form.get(), screen, QPoint(281, 114));
+    if (window->windowHandle()->screen()->name() != screen)
+        WindowFixture::moveToScreen(window, screen, QPoint(281, 114));
     return screen;
 }
 
@@ -168,23 +176,23 @@ void TestFonts::facesKeepTheirKindAndSize()
         { QStringLiteral("Times New Roman"), { "serif", "Liberation Serif" } },
     };
     int texts = 0;
-    for (const QWidget *control : form->findChildren<QWidget *>()) {
-        const std::optional<TFont> designed = TFont::of(control);
+    for (const QWidget *control : window->findChildren<QWidget *>()) {
+        const std::optional<TFont> designed = QtFont::of(control);
         if (!designed || !control->isVisible())
             continue;
         ++texts;
-        const auto [kind, scalable] = faces.value(designed->name);
+        const QString designedName = toQString(designed->name);
+        const auto [kind, scalable] = faces.value(designedName);
         QString packaged;
-        if (designed->name == u"MS Sans Serif" && !scaled
-            && !isMissing(QStringLiteral("fonts-wine")))
-            packaged = designed->name;
+        if (designedName == u"MS Sans Serif" && !scaled && !isMissing(QStringLiteral("fonts-wine")))
+            packaged = designedName;
         else if (!isMissing(QStringLiteral("fonts-liberation")))
             packaged = scalable;
         const QFontInfo shown(control->font());
         // As asked for: a bitmap face's strike counts its internal leading, which the classic
         // height leaves out.
         const int size = control->font().pixelSize();
-        const QString where = control->objectName() + QStringLiteral(": ") + designed->name
+        const QString where = control->objectName() + QStringLiteral(": ") + designedName
             + QStringLiteral(" in ") + shown.family() + u' ' + QString::number(size)
             + QStringLiteral(" px");
         if (!packaged.isEmpty())
@@ -208,18 +216,18 @@ void TestFonts::textsKeepClearOfTheirNeighbours()
     for (int bit = 0; bit < 8; ++bit) // bit 7 last: its value 128 is shown
         WindowFixture::clickBit(bit);
     const QList<std::pair<QWidget *, QWidget *>> neighbours {
-        { form->StaticText2, form->StaticText8 },
-        { form->StaticText8, form->StaticText9 },
-        { form->StaticText10, form->StaticText11 },
-        { form->StaticText1, form->lblOutput },
-        { form->StaticText6, form->Label3 },
-        { form->StaticText7, form->Label4 },
-        { form->lblOutput, form->GroupBox1 },
-        { form->Label3, form->GroupBox1 },
-        { form->Label4, form->GroupBox1 },
-        { form->HexLabel, form->StaticText4 },
-        { form->HexLabel0, form->StaticText5 },
-        { form->HexLabel1, form->StaticText12 },
+        { qt(form->StaticText2), qt(form->StaticText8) },
+        { qt(form->StaticText8), qt(form->StaticText9) },
+        { qt(form->StaticText10), qt(form->StaticText11) },
+        { qt(form->StaticText1), qt(form->lblOutput) },
+        { qt(form->StaticText6), qt(form->Label3) },
+        { qt(form->StaticText7), qt(form->Label4) },
+        { qt(form->lblOutput), qt(form->GroupBox1) },
+        { qt(form->Label3), qt(form->GroupBox1) },
+        { qt(form->Label4), qt(form->GroupBox1) },
+        { qt(form->HexLabel), qt(form->StaticText4) },
+        { qt(form->HexLabel0), qt(form->StaticText5) },
+        { qt(form->HexLabel1), qt(form->StaticText12) },
     };
     for (const auto &[left, right] : neighbours) {
         const QString overlap = WindowFixture::overlap(left, right);
@@ -230,11 +238,11 @@ void TestFonts::textsKeepClearOfTheirNeighbours()
 // No text lies over RESET or Schließen: a click anywhere on them reaches them.
 void TestFonts::commandButtonsCanBeClicked()
 {
-    for (TBitBtn *button : { form->BitBtn2, form->BitBtn3 }) {
-        const QRect area(button->mapTo(form->client(), QPoint()), button->size());
+    for (QtBitBtn *button : { qt(form->BitBtn2), qt(form->BitBtn3) }) {
+        const QRect area(button->mapTo(window->client(), QPoint()), button->size());
         for (const QPoint &point : { area.topLeft(), area.topRight(), area.center(),
                  area.bottomLeft(), area.bottomRight() }) {
-            QWidget *hit = form->client()->childAt(point);
+            QWidget *hit = window->client()->childAt(point);
             QVERIFY2(hit == button,
                 qPrintable(QStringLiteral("at %1,%2 of %3 lies %4")
                                .arg(point.x())

@@ -19,7 +19,11 @@ private Q_SLOTS:
         if (qFuzzyCompare(qApp->devicePixelRatio(), 1.0))
             QSKIP("needs a scaled screen: QT_SCALE_FACTOR, as CTest sets it");
     }
-    void init() { form = fixture.open(); }
+    void init()
+    {
+        form = fixture.open();
+        window = qt(form.get());
+    }
     void cleanup() { form.reset(); }
 
     void layoutKeepsItsProportions();
@@ -28,48 +32,50 @@ private Q_SLOTS:
 private:
     WindowFixture fixture;
     std::unique_ptr<TForm1> form;
+    QtForm *window = nullptr;
 };
 
 void TestHighDpi::layoutKeepsItsProportions()
 {
-    QCOMPARE(form->Panel1->geometry(), QRect(0, 0, 521, 385));
-    QCOMPARE(form->BitBtn2->geometry(), QRect(24, 24, 177, 25));
-    QCOMPARE(form->StaticText8->pos(), QPoint(328, 16));
+    QCOMPARE(qt(form->Panel1)->geometry(), QRect(0, 0, 521, 385));
+    QCOMPARE(qt(form->BitBtn2)->geometry(), QRect(24, 24, 177, 25));
+    QCOMPARE(qt(form->StaticText8)->pos(), QPoint(328, 16));
     for (int p = 0; p < BitCount; ++p)
-        QCOMPARE(LampShapes[p]->geometry(), QRect(45 + 34 * p, 80, 16, 65));
+        QCOMPARE(qt(LampShapes[p])->geometry(), QRect(45 + 34 * p, 80, 16, 65));
     // The window's own face is scalable here; its texts keep about their classic width.
-    QCOMPARE(QFontInfo(form->StaticText8->font()).family(), QStringLiteral("Liberation Sans"));
-    const int width = form->StaticText8->width();
+    QCOMPARE(QFontInfo(qt(form->StaticText8)->font()).family(), QStringLiteral("Liberation Sans"));
+    const int width = qt(form->StaticText8)->width();
     QVERIFY2(width > 73 * 3 / 4 && width < 73 * 5 / 4, qPrintable(QString::number(width)));
     // Neighbours still do not touch.
-    QVERIFY(form->StaticText10->geometry().right() < form->StaticText11->x());
-    QVERIFY(form->HexLabel->geometry().right() < form->StaticText4->x());
+    QVERIFY(qt(form->StaticText10)->geometry().right() < qt(form->StaticText11)->x());
+    QVERIFY(qt(form->HexLabel)->geometry().right() < qt(form->StaticText4)->x());
 }
 
 void TestHighDpi::paintedAtTheScreensResolution()
 {
-    const qreal scale = form->devicePixelRatioF();
+    const qreal scale = window->devicePixelRatioF();
     WindowFixture::clickBit(7);
     const QImage image = WindowFixture::paintedClient(*form);
     const auto device = [scale](QPointF logical) { return (logical * scale).toPoint(); };
-    QCOMPARE(image.pixelColor(device(WindowFixture::lampCentre(0))), clRed);
-    QCOMPARE(image.pixelColor(device(WindowFixture::lampCentre(1))), clSilver);
+    QCOMPARE(image.pixelColor(device(WindowFixture::lampCentre(0))), toQColor(clRed));
+    QCOMPARE(image.pixelColor(device(WindowFixture::lampCentre(1))), toQColor(clSilver));
 
     // The outline of ring and lamp is the scale rounded, in device pixels: on the column
     // through the circle's centre, that many black pixels from its top edge.
-    for (const TShape *shape : { RingShapes[0], LampShapes[0] }) {
-        const QRectF circle(QPointF(shape->mapTo(form->client(), shape->circleRect().topLeft())),
+    for (const QtShape *shape : { qt(RingShapes[0]), qt(LampShapes[0]) }) {
+        const QRectF circle(QPointF(shape->mapTo(window->client(), shape->circleRect().topLeft())),
             QSizeF(shape->circleRect().size()));
         const int x = qFloor(circle.center().x() * scale);
         int top = qFloor(circle.top() * scale) - 1;
-        while (image.pixelColor(x, top) != clBlack && top < qCeil(circle.bottom() * scale))
+        while (
+            image.pixelColor(x, top) != toQColor(clBlack) && top < qCeil(circle.bottom() * scale))
             ++top;
         int outline = 0;
-        while (image.pixelColor(x, top + outline) == clBlack)
+        while (image.pixelColor(x, top + outline) == toQColor(clBlack))
             ++outline;
         QVERIFY2(outline == qMax(1, qRound(scale)),
             qPrintable(QStringLiteral("%1: outline %2 device pixels at scale %3")
-                           .arg(shape == RingShapes[0] ? u"ring" : u"lamp")
+                           .arg(shape == qt(RingShapes[0]) ? u"ring" : u"lamp")
                            .arg(outline)
                            .arg(scale)));
     }

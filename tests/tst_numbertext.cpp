@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "NumberText.h"
+#include "QtPeers.h"
 
 #include <QTest>
 
@@ -49,8 +50,8 @@ void TestNumberText::decimalAndHex()
     QFETCH(qint64, value);
     QFETCH(QString, decimalText);
     QFETCH(QString, hexText);
-    QCOMPARE(decimal(value), decimalText);
-    QCOMPARE(hex(value, 2), hexText);
+    QCOMPARE(toQString(decimal(value)), decimalText);
+    QCOMPARE(toQString(hex(value, 2)), hexText);
 }
 
 void TestNumberText::fixedPoint_data()
@@ -85,7 +86,7 @@ void TestNumberText::fixedPoint()
     QFETCH(int, precision);
     QFETCH(int, decimals);
     QFETCH(QString, expected);
-    QCOMPARE(fixed(value, precision, decimals), expected);
+    QCOMPARE(toQString(fixed(value, precision, decimals)), expected);
 }
 
 void TestNumberText::generalFloat_data()
@@ -107,7 +108,7 @@ void TestNumberText::generalFloat()
 {
     QFETCH(double, value);
     QFETCH(QString, expected);
-    QCOMPARE(general(value), expected);
+    QCOMPARE(toQString(general(value)), expected);
 }
 
 void TestNumberText::toInt32_data()
@@ -133,7 +134,7 @@ void TestNumberText::toInt32()
     QFETCH(QString, text);
     QFETCH(bool, valid);
     QFETCH(int, expected);
-    const std::optional<qint32> value = NumberText::toInt32(text);
+    const std::optional<qint32> value = NumberText::toInt32(text.toStdU16String());
     QCOMPARE(value.has_value(), valid);
     if (valid)
         QCOMPARE(*value, expected);

@@ -11,7 +11,11 @@ class TestReset : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { form = fixture.open(); }
+    void init()
+    {
+        form = fixture.open();
+        window = qt(form.get());
+    }
     void cleanup() { form.reset(); }
 
     void resetClearsEverything_data();
@@ -23,12 +27,14 @@ private Q_SLOTS:
 private:
     QStringList readouts() const
     {
-        return { form->lblOutput->caption(), form->Label3->caption(), form->Label4->caption(),
-            form->HexLabel->caption(), form->HexLabel0->caption(), form->HexLabel1->caption() };
+        return { qt(form->lblOutput)->caption(), qt(form->Label3)->caption(),
+            qt(form->Label4)->caption(), qt(form->HexLabel)->caption(),
+            qt(form->HexLabel0)->caption(), qt(form->HexLabel1)->caption() };
     }
 
     WindowFixture fixture;
     std::unique_ptr<TForm1> form;
+    QtForm *window = nullptr;
 };
 
 void TestReset::resetClearsEverything_data()
@@ -49,22 +55,22 @@ void TestReset::resetClearsEverything()
     for (int bit : clicks)
         WindowFixture::clickBit(bit);
 
-    QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(qt(form->BitBtn2), Qt::LeftButton);
 
     // "0" in every readout, the hexadecimal one with a single digit.
     QCOMPARE(readouts(), QStringList(6, QStringLiteral("0")));
     QCOMPARE(Total, qint64(0));
     QCOMPARE(LastWeight, 0.0);
     for (int p = 0; p < BitCount; ++p) {
-        QCOMPARE(LampShapes[p]->brushColor(), clSilver);
-        QVERIFY(WeightLabels[p]->isHidden());
+        QCOMPARE(qt(LampShapes[p])->brushColor(), toQColor(clSilver));
+        QVERIFY(qt(WeightLabels[p])->isHidden());
         QCOMPARE(Weights[p], double(1 << (7 - p)));
-        QCOMPARE(WeightLabels[p]->caption(), QString::number(1 << (7 - p)));
+        QCOMPARE(qt(WeightLabels[p])->caption(), QString::number(1 << (7 - p)));
     }
-    QVERIFY(form->isVisible());
+    QVERIFY(window->isVisible());
     // What the window shows is the start state again, bar the focus, which the click moved
     // to RESET, where it is at start too.
-    QCOMPARE(QApplication::focusWidget(), form->BitBtn2);
+    QCOMPARE(QApplication::focusWidget(), qt(form->BitBtn2));
     QCOMPARE(WindowFixture::paintedClient(*form), start);
 }
 
@@ -72,16 +78,16 @@ void TestReset::nextClickSwitchesOn()
 {
     WindowFixture::clickBit(5);
     WindowFixture::clickBit(5);
-    QCOMPARE(form->HexLabel->caption(), QStringLiteral("00")); // zero by clicks
-    QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
-    QCOMPARE(form->HexLabel->caption(), QStringLiteral("0")); // zero by RESET
+    QCOMPARE(qt(form->HexLabel)->caption(), QStringLiteral("00")); // zero by clicks
+    QTest::mouseClick(qt(form->BitBtn2), Qt::LeftButton);
+    QCOMPARE(qt(form->HexLabel)->caption(), QStringLiteral("0")); // zero by RESET
 
     for (int bit = 0; bit < BitCount; ++bit) {
         WindowFixture::clickBit(bit);
-        QCOMPARE(form->Label3->caption(), QString::number(1 << bit));
+        QCOMPARE(qt(form->Label3)->caption(), QString::number(1 << bit));
         QCOMPARE(Total, qint64(1) << bit);
-        QCOMPARE(LampShapes[7 - bit]->brushColor(), clRed);
-        QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+        QCOMPARE(qt(LampShapes[7 - bit])->brushColor(), toQColor(clRed));
+        QTest::mouseClick(qt(form->BitBtn2), Qt::LeftButton);
     }
 }
 
@@ -109,20 +115,20 @@ void TestReset::escape()
 
     WindowFixture::clickBit(7);
     WindowFixture::clickBit(2);
-    QWidget *target = focus == -2 ? static_cast<QWidget *>(form->BitBtn3)
-        : focus == -1             ? static_cast<QWidget *>(form->BitBtn2)
-                                  : BitButtons[focus];
+    QWidget *target = focus == -2 ? static_cast<QWidget *>(qt(form->BitBtn3))
+        : focus == -1             ? static_cast<QWidget *>(qt(form->BitBtn2))
+                                  : qt(BitButtons[focus]);
     target->setFocus();
-    QSignalSpy spy(form->BitBtn2, &QAbstractButton::clicked);
+    QSignalSpy spy(qt(form->BitBtn2), &QAbstractButton::clicked);
 
     QTest::keyClick(target, Qt::Key_Escape, modifiers);
 
     QCOMPARE(spy.count(), resets ? 1 : 0);
     QCOMPARE(Total, resets ? 0 : 132);
-    QCOMPARE(LampShapes[0]->brushColor(), resets ? clSilver : clRed);
-    QCOMPARE(form->HexLabel->caption(), resets ? QStringLiteral("0") : QStringLiteral("84"));
+    QCOMPARE(qt(LampShapes[0])->brushColor(), resets ? toQColor(clSilver) : toQColor(clRed));
+    QCOMPARE(qt(form->HexLabel)->caption(), resets ? QStringLiteral("0") : QStringLiteral("84"));
     QCOMPARE(QApplication::focusWidget(), target);
-    QVERIFY(form->isVisible());
+    QVERIFY(window->isVisible());
 }
 
 APPLICATION_TEST_MAIN(TestReset)

@@ -4,6 +4,9 @@
 //   tst_screens place X Y    one screen; the window's outer top left corner must be at X, Y
 #include "WindowFixture.h"
 
+#include "BuildInputs.h"
+#include "Machine.h"
+
 #include <QFontInfo>
 #include <QScreen>
 #include <QTest>
@@ -22,46 +25,51 @@ class TestScreens : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { form = fixture.open(); }
+    void init()
+    {
+        form = fixture.open();
+        window = qt(form.get());
+    }
     void cleanup() { form.reset(); }
 
     void fontsFollowTheScreen();
     void opensWhollyOnTheScreen();
 
 private:
-    QString family() const { return QFontInfo(form->StaticText8->font()).family(); }
+    QString family() const { return QFontInfo(qt(form->StaticText8)->font()).family(); }
 
     WindowFixture fixture;
     std::unique_ptr<TForm1> form;
+    QtForm *window = nullptr;
 };
 
 // The bitmap face on an unscaled screen, its scalable stand-in on a scaled one, changing
 // as the window moves between them; the texts keep about their width on either.
 void TestScreens::fontsFollowTheScreen()
 {
-    QCOMPARE(form->windowHandle()->screen()->name(), QStringLiteral("unscaled"));
+    QCOMPARE(window->windowHandle()->screen()->name(), QStringLiteral("unscaled"));
     QCOMPARE(family(), QStringLiteral("MS Sans Serif"));
-    const int classicWidth = form->StaticText8->width();
+    const int classicWidth = qt(form->StaticText8)->width();
 
-    WindowFixture::moveToScreen(form.get(), QStringLiteral("scaled"), QPoint(281, 114));
+    WindowFixture::moveToScreen(window, QStringLiteral("scaled"), QPoint(281, 114));
     QCOMPARE(family(), QStringLiteral("Liberation Sans"));
-    for (const QWidget *text :
-        { static_cast<QWidget *>(form->StaticText8), static_cast<QWidget *>(form->BitBtn2) })
+    for (const QWidget *text : { static_cast<QWidget *>(qt(form->StaticText8)),
+             static_cast<QWidget *>(qt(form->BitBtn2)) })
         QCOMPARE(QFontInfo(text->font()).pixelSize(), 11);
-    const int width = form->StaticText8->width();
+    const int width = qt(form->StaticText8)->width();
     QVERIFY2(width > classicWidth * 3 / 4 && width < classicWidth * 5 / 4,
         qPrintable(QStringLiteral("%1 instead of %2").arg(width).arg(classicWidth)));
 
-    WindowFixture::moveToScreen(form.get(), QStringLiteral("unscaled"), QPoint(281, 114));
+    WindowFixture::moveToScreen(window, QStringLiteral("unscaled"), QPoint(281, 114));
     QCOMPARE(family(), QStringLiteral("MS Sans Serif"));
-    QCOMPARE(form->StaticText8->width(), classicWidth);
+    QCOMPARE(qt(form->StaticText8)->width(), classicWidth);
 }
 
 void TestScreens::opensWhollyOnTheScreen()
 {
     const QPoint expected(checks.value(1).toInt(), checks.value(2).toInt());
-    QCOMPARE(form->frameGeometry().topLeft(), expected);
-    QCOMPARE(form->frameGeometry().size(), QSize(546, 428));
+    QCOMPARE(window->frameGeometry().topLeft(), expected);
+    QCOMPARE(window->frameGeometry().size(), QSize(546, 428));
 }
 
 int main(int argc, char *argv[])

@@ -211,16 +211,16 @@ void holdKey(QWidget *target, int key, int repeats)
 // Gives an event to the window, as a person's pointer and keyboard would.
 void drive(TForm1 &form, const Event &event)
 {
-    QWidget *focused = QApplication::focusWidget() ? QApplication::focusWidget() : &form;
+    QWidget *focused = QApplication::focusWidget() ? QApplication::focusWidget() : qt(&form);
     switch (event.action) {
     case Action::ClickBit:
-        QTest::mouseClick(BitButtons[event.value], Qt::LeftButton);
+        QTest::mouseClick(qt(BitButtons[event.value]), Qt::LeftButton);
         break;
     case Action::DoubleClickBit:
-        WindowFixture::doubleClick(BitButtons[event.value]);
+        WindowFixture::doubleClick(qt(BitButtons[event.value]));
         break;
     case Action::ClickReset:
-        QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
+        QTest::mouseClick(qt(form.BitBtn2), Qt::LeftButton);
         break;
     case Action::Escape:
         QTest::keyClick(focused, Qt::Key_Escape, event.modifiers);
@@ -244,7 +244,7 @@ void drive(TForm1 &form, const Event &event)
         QTest::keyClick(focused, Qt::Key_C, Qt::ControlModifier);
         break;
     case Action::Resize:
-        form.resize(event.size);
+        qt(&form)->resize(event.size);
         QApplication::processEvents();
         break;
     }
@@ -255,7 +255,7 @@ using Positions = QList<QPair<QWidget *, QPoint>>;
 Positions positionsOf(const TForm1 &form)
 {
     Positions positions;
-    for (QWidget *widget : form.client()->findChildren<QWidget *>())
+    for (QWidget *widget : qt(&form)->client()->findChildren<QWidget *>())
         positions.append({ widget, widget->pos() });
     return positions;
 }
@@ -270,12 +270,12 @@ std::optional<QString> disagreement(
     };
     int lit = 0;
     for (int p = 0; p < BitCount; ++p) {
-        const bool red = LampShapes[p]->brushColor() == clRed;
-        if (!red && LampShapes[p]->brushColor() != clSilver)
+        const bool red = qt(LampShapes[p])->brushColor() == toQColor(clRed);
+        if (!red && qt(LampShapes[p])->brushColor() != toQColor(clSilver))
             return QStringLiteral("lamp %1 is neither red nor silver").arg(p);
         if (red != model.on[p])
             return QStringLiteral("lamp %1 is %2").arg(p).arg(red ? "red" : "silver");
-        if (WeightLabels[p]->isHidden() == red)
+        if (qt(WeightLabels[p])->isHidden() == red)
             return QStringLiteral("place value %1 is %2 beside a %3 lamp")
                 .arg(p)
                 .arg(red ? "hidden" : "shown", red ? "red" : "silver");
@@ -291,25 +291,25 @@ std::optional<QString> disagreement(
         ? QStringLiteral("0")
         : QStringLiteral("%1").arg(total, 2, 16, QLatin1Char('0')).toUpper();
     const QList<std::tuple<const char *, QString, QString>> readouts {
-        { "lblOutput", form.lblOutput->caption(), model.lastBit },
-        { "Label3", form.Label3->caption(), model.lastValue },
-        { "Label4", form.Label4->caption(), QString::number(total) },
-        { "HexLabel", form.HexLabel->caption(), hex },
-        { "HexLabel0", form.HexLabel0->caption(), QString::number(total % 16) },
-        { "HexLabel1", form.HexLabel1->caption(), QString::number(total / 16) },
+        { "lblOutput", qt(form.lblOutput)->caption(), model.lastBit },
+        { "Label3", qt(form.Label3)->caption(), model.lastValue },
+        { "Label4", qt(form.Label4)->caption(), QString::number(total) },
+        { "HexLabel", qt(form.HexLabel)->caption(), hex },
+        { "HexLabel0", qt(form.HexLabel0)->caption(), QString::number(total % 16) },
+        { "HexLabel1", qt(form.HexLabel1)->caption(), QString::number(total / 16) },
     };
     for (const auto &[what, seen, expected] : readouts)
         if (seen != expected)
             return differ(what, seen, expected);
-    QList<QWidget *> stops { form.BitBtn2, form.BitBtn3 };
-    for (TButton *button : BitButtons)
-        stops << button;
+    QList<QWidget *> stops { qt(form.BitBtn2), qt(form.BitBtn3) };
+    for (const TButton *button : BitButtons)
+        stops << qt(button);
     if (QApplication::focusWidget() != stops[model.focus])
         return QStringLiteral("the focus is not on tab stop %1").arg(model.focus);
     for (const auto &[widget, position] : positions)
         if (widget->pos() != position)
             return QStringLiteral("%1 moved").arg(widget->objectName());
-    if (!form.isVisible())
+    if (!qt(&form)->isVisible())
         return QStringLiteral("the window closed");
     return std::nullopt;
 }

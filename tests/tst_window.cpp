@@ -14,12 +14,37 @@
 
 #include <cmath>
 
+namespace {
+
+QString kindOf(const TControl *control)
+{
+    if (dynamic_cast<const TBitBtn *>(control))
+        return QStringLiteral("TBitBtn");
+    if (dynamic_cast<const TButton *>(control))
+        return QStringLiteral("TButton");
+    if (dynamic_cast<const TLabel *>(control))
+        return QStringLiteral("TLabel");
+    if (dynamic_cast<const TStaticText *>(control))
+        return QStringLiteral("TStaticText");
+    if (dynamic_cast<const TPanel *>(control))
+        return QStringLiteral("TPanel");
+    if (dynamic_cast<const TGroupBox *>(control))
+        return QStringLiteral("TGroupBox");
+    return QStringLiteral("another kind");
+}
+
+} // namespace
+
 class TestWindow : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { form = fixture.open(); }
+    void init()
+    {
+        form = fixture.open();
+        window = qt(form.get());
+    }
     void cleanup() { form.reset(); }
 
     void windowProperties();
@@ -67,29 +92,31 @@ private Q_SLOTS:
 private:
     WindowFixture fixture;
     std::unique_ptr<TForm1> form;
+    QtForm *window = nullptr;
 };
 
 void TestWindow::windowProperties()
 {
-    QCOMPARE(form->windowTitle(), QStringLiteral("Kalvoranz"));
-    QCOMPARE(form->objectName(), QStringLiteral("Form1"));
-    QCOMPARE(form->designedBounds(), QRect(281, 114, 546, 428));
-    QCOMPARE(form->pos(), QPoint(281, 114));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Kalvoranz"));
+    QCOMPARE(window->objectName(), QStringLiteral("Form1"));
+    QCOMPARE(window->designedBounds(), QRect(281, 114, 546, 428));
+    QCOMPARE(window->pos(), QPoint(281, 114));
     // The outer size is the designed one: with the real frame where the platform knows it,
     // else with the classic frame assumed.
-    const QMargins frame = form->windowHandle()->frameMargins();
-    QCOMPARE(form->size(), QSize(546, 428).shrunkBy(frame.isNull() ? TForm::ClassicFrame : frame));
-    QCOMPARE(form->palette().color(QPalette::Window), clBtnFace);
-    QCOMPARE(form->brushColor(), clSilver);
-    QCOMPARE(QFontInfo(form->font()).family(), QStringLiteral("MS Sans Serif"));
-    QCOMPARE(form->font().pixelSize(), 11);
-    QCOMPARE(form->fontMetrics().height(), 13);
+    const QMargins frame = window->windowHandle()->frameMargins();
+    QCOMPARE(
+        window->size(), QSize(546, 428).shrunkBy(frame.isNull() ? QtForm::ClassicFrame : frame));
+    QCOMPARE(window->palette().color(QPalette::Window), toQColor(clBtnFace));
+    QCOMPARE(window->brushColor(), toQColor(clSilver));
+    QCOMPARE(QFontInfo(window->font()).family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(window->font().pixelSize(), 11);
+    QCOMPARE(window->fontMetrics().height(), 13);
 }
 
 void TestWindow::windowIcon()
 {
     const QImage icon
-        = form->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+        = window->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(icon.size(), QSize(32, 32));
     int dark = 0;
     for (int y = 0; y < 32; ++y) {
@@ -102,7 +129,7 @@ void TestWindow::windowIcon()
         QVERIFY2(qGray(icon.pixel(0, i)) < 128, "the left edge is dark");
         QVERIFY2(qGray(icon.pixel(i, 31)) < 128, "the bottom edge is dark");
     }
-    QCOMPARE(icon.pixelColor(31, 0), clWhite);
+    QCOMPARE(icon.pixelColor(31, 0), toQColor(clWhite));
     // Two rows of three digits on white: far more white than dark.
     QVERIFY2(dark > 150 && dark < 450, qPrintable(QString::number(dark)));
 
@@ -146,49 +173,49 @@ void TestWindow::designTimeControls_data()
                             << size << bold << italic << color;
     };
     row("Panel1", "TPanel", "Form1", { 0, 0, 521, 385 }, 0, {}, sans, 11, false, false,
-        clWindowText);
+        toQColor(clWindowText));
     row("lblOutput", "TLabel", "Panel1", { 248, 280, 11, 22 }, 0, "0", mono, 19, true, false,
-        clMaroon);
+        toQColor(clMaroon));
     row("Label3", "TLabel", "Panel1", { 248, 312, 11, 22 }, 0, "0", mono, 19, true, false,
-        clMaroon);
+        toQColor(clMaroon));
     row("Label4", "TLabel", "Panel1", { 248, 344, 11, 22 }, 0, "0", mono, 19, true, false,
-        clMaroon);
+        toQColor(clMaroon));
     row("HexLabel", "TLabel", "Panel1", { 312, 216, 29, 54 }, 0, "0", mono, 48, true, false,
-        clNavy);
+        toQColor(clNavy));
     row("HexLabel0", "TLabel", "Panel1", { 400, 144, 10, 18 }, 0, "0", mono, 16, true, false,
-        clWindowText);
+        toQColor(clWindowText));
     row("HexLabel1", "TLabel", "Panel1", { 400, 184, 10, 18 }, 0, "0", mono, 16, true, false,
-        clWindowText);
+        toQColor(clWindowText));
     row("StaticText1", "TStaticText", "Panel1", { 80, 280, 165, 23 }, 4,
-        "zuletzt geschaltenes Bit:", serif, 16, true, true, clGreen);
+        "zuletzt geschaltenes Bit:", serif, 16, true, true, toQColor(clGreen));
     row("StaticText2", "TStaticText", "Panel1", { 24, 8, 268, 28 }, 4,
-        "Byte-Binär- Dezimalrechnung", serif, 21, true, true, clMaroon);
+        "Byte-Binär- Dezimalrechnung", serif, 21, true, true, toQColor(clMaroon));
     row("StaticText3", "TStaticText", "Panel1", { 328, 104, 175, 23 }, 4,
-        "Gesetzte Bits leuchten rot", serif, 16, true, true, clRed);
+        "Gesetzte Bits leuchten rot", serif, 16, true, true, toQColor(clRed));
     row("GroupBox1", "TGroupBox", "Panel1", { 288, 280, 225, 89 }, 0, "Gruppensteuerung", sans, 11,
-        false, false, clWindowText);
+        false, false, toQColor(clWindowText));
     row("BitBtn2", "TBitBtn", "GroupBox1", { 24, 24, 177, 25 }, 0, "RESET", sans, 11, false, false,
-        clWindowText);
+        toQColor(clWindowText));
     row("BitBtn3", "TBitBtn", "GroupBox1", { 24, 56, 177, 25 }, 0, {}, sans, 11, false, false,
-        clWindowText);
+        toQColor(clWindowText));
     row("StaticText8", "TStaticText", "Panel1", { 328, 16, 73, 17 }, 0, "Begonnen am:", sans, 11,
-        false, false, clWindowText);
+        false, false, toQColor(clWindowText));
     row("StaticText9", "TStaticText", "Panel1", { 440, 16, 58, 17 }, 0, "18.03.2024", sans, 11,
-        false, false, clGreen);
+        false, false, toQColor(clGreen));
     row("StaticText10", "TStaticText", "Panel1", { 328, 40, 106, 17 }, 0, "Aktueller Arbeitsstand",
-        sans, 11, false, false, clWindowText);
+        sans, 11, false, false, toQColor(clWindowText));
     row("StaticText11", "TStaticText", "Panel1", { 440, 40, 58, 17 }, 0, "26.03.2024", sans, 11,
-        false, false, clRed);
+        false, false, toQColor(clRed));
     row("StaticText4", "TStaticText", "Panel1", { 384, 216, 91, 58 }, 0, "Hex", mono, 48, true,
-        false, clNavy);
+        false, toQColor(clNavy));
     row("StaticText5", "TStaticText", "Panel1", { 440, 144, 54, 22 }, 0, "mal 1", mono, 16, true,
-        false, clWindowText);
+        false, toQColor(clWindowText));
     row("StaticText12", "TStaticText", "Panel1", { 440, 184, 64, 22 }, 0, "mal 16", mono, 16, true,
-        false, clWindowText);
+        false, toQColor(clWindowText));
     row("StaticText6", "TStaticText", "Form1", { 40, 312, 201, 23 }, 4,
-        "Aktuell geschaltener Bitwert:", serif, 16, true, true, clGreen);
+        "Aktuell geschaltener Bitwert:", serif, 16, true, true, toQColor(clGreen));
     row("StaticText7", "TStaticText", "Form1", { 8, 344, 230, 23 }, 4,
-        "Aktuell geschaltener Gesamtwert:", serif, 16, true, true, clGreen);
+        "Aktuell geschaltener Gesamtwert:", serif, 16, true, true, toQColor(clGreen));
 }
 
 void TestWindow::designTimeControls()
@@ -206,13 +233,13 @@ void TestWindow::designTimeControls()
     QFETCH(QColor, color);
 
     // Bound to the window's field of that name.
-    auto *control = form->property(name.toLatin1().constData()).value<QObject *>();
+    const TControl *control = WindowFixture::field(*form, name);
     QVERIFY2(control, "the field is bound");
-    auto *widget = qobject_cast<QWidget *>(control);
-    QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
+    QWidget *widget = qt(control);
+    QCOMPARE(kindOf(control), kind);
     QCOMPARE(widget->objectName(), name);
     QCOMPARE(widget->parentWidget(),
-        parent == u"Form1" ? form->client() : form->client()->findChild<QWidget *>(parent));
+        parent == u"Form1" ? window->client() : window->client()->findChild<QWidget *>(parent));
     QCOMPARE(widget->pos(), bounds.topLeft());
     const QSize size = widget->size();
     QVERIFY2(std::abs(size.width() - bounds.width()) <= sizeTolerance
@@ -222,12 +249,14 @@ void TestWindow::designTimeControls()
                        .arg(size.height())
                        .arg(bounds.width())
                        .arg(bounds.height())));
-    if (const TextCaption *text = TextCaption::of(widget))
-        QCOMPARE(text->caption(), caption);
-    else if (auto *box = qobject_cast<TGroupBox *>(widget))
-        QCOMPARE(box->caption(), caption);
-    else if (auto *button = qobject_cast<TButton *>(widget))
-        QCOMPARE(button->caption(), caption);
+    if (const auto *label = dynamic_cast<const TLabel *>(control))
+        QCOMPARE(toQString(label->caption()), caption);
+    else if (const auto *text = dynamic_cast<const TStaticText *>(control))
+        QCOMPARE(toQString(text->caption()), caption);
+    else if (const auto *box = dynamic_cast<const TGroupBox *>(control))
+        QCOMPARE(toQString(box->caption()), caption);
+    else if (const auto *button = dynamic_cast<const TButton *>(control))
+        QCOMPARE(toQString(button->caption()), caption);
     QCOMPARE(QFontInfo(widget->font()).family(), face);
     QCOMPARE(widget->font().pixelSize(), pixelSize);
     QCOMPARE(widget->font().bold(), bold);
@@ -238,18 +267,18 @@ void TestWindow::designTimeControls()
 
 void TestWindow::commandButtons()
 {
-    QCOMPARE(form->BitBtn2->kind(), TBitBtn::Kind::No);
-    QVERIFY(form->BitBtn2->isCancel());
-    QCOMPARE(form->BitBtn2->text(), QStringLiteral("RESET"));
-    QCOMPARE(form->BitBtn2->acceleratorKey(), 0);
+    QCOMPARE(qt(form->BitBtn2)->kind(), bkNo);
+    QVERIFY(qt(form->BitBtn2)->isCancel());
+    QCOMPARE(qt(form->BitBtn2)->text(), QStringLiteral("RESET"));
+    QCOMPARE(qt(form->BitBtn2)->acceleratorKey(), 0);
 
-    QCOMPARE(form->BitBtn3->kind(), TBitBtn::Kind::Close);
-    QVERIFY(!form->BitBtn3->isCancel());
-    QCOMPARE(form->BitBtn3->text(), QStringLiteral("Schließen"));
-    QCOMPARE(form->BitBtn3->acceleratorKey(), int(Qt::Key_C));
+    QCOMPARE(qt(form->BitBtn3)->kind(), bkClose);
+    QVERIFY(!qt(form->BitBtn3)->isCancel());
+    QCOMPARE(qt(form->BitBtn3)->text(), QStringLiteral("Schließen"));
+    QCOMPARE(qt(form->BitBtn3)->acceleratorKey(), int(Qt::Key_C));
     // The only accelerator in the window.
-    for (const TButton *button : form->findChildren<TButton *>())
-        QCOMPARE(button->acceleratorKey(), button == form->BitBtn3 ? int(Qt::Key_C) : 0);
+    for (const QtButton *button : window->findChildren<QtButton *>())
+        QCOMPARE(button->acceleratorKey(), button == qt(form->BitBtn3) ? int(Qt::Key_C) : 0);
 }
 
 void TestWindow::bitColumns_data()
@@ -269,15 +298,15 @@ void TestWindow::bitColumns()
     QFETCH(QString, placeValue);
     const int x = 34 * p;
 
-    TButton *button = BitButtons[p];
-    QCOMPARE(button->parentWidget(), form->Panel1);
+    QtButton *button = qt(BitButtons[p]);
+    QCOMPARE(button->parentWidget(), qt(form->Panel1));
     QCOMPARE(button->geometry(), QRect(40 + x, 45, 30, 25));
     QCOMPARE(button->caption(), bitNumber);
-    QCOMPARE(button->tag(), p);
+    QCOMPARE(BitButtons[p]->Tag, p);
     QVERIFY(button->isVisible());
 
-    TLabel *base = BaseLabels[p];
-    QCOMPARE(base->parentWidget(), form->Panel1);
+    QtLabel *base = qt(BaseLabels[p]);
+    QCOMPARE(base->parentWidget(), qt(form->Panel1));
     // "2" in the 17-pixel monospaced face: one 10-pixel advance, a 19-pixel line.
     QCOMPARE(base->geometry(), QRect(44 + x, 73, 10, 19));
     QCOMPARE(base->caption(), QStringLiteral("2"));
@@ -285,31 +314,31 @@ void TestWindow::bitColumns()
     QCOMPARE(QFontInfo(base->font()).family(), QStringLiteral("Liberation Mono"));
     QCOMPARE(base->font().pixelSize(), 17);
     QVERIFY(base->font().bold());
-    QCOMPARE(base->palette().color(QPalette::WindowText), clNavy);
-    QCOMPARE(base->tag(), p);
+    QCOMPARE(base->palette().color(QPalette::WindowText), toQColor(clNavy));
+    QCOMPARE(BaseLabels[p]->Tag, p);
     QVERIFY(base->isVisible());
 
-    TShape *ring = RingShapes[p];
+    QtShape *ring = qt(RingShapes[p]);
     QCOMPARE(ring->geometry(), QRect(40 + x, 80, 26, 65));
-    QCOMPARE(ring->mapTo(form->Panel1, ring->circleRect().topLeft()), QPoint(40 + x, 99));
-    QCOMPARE(ring->shape(), TShape::Shape::Circle);
-    QCOMPARE(ring->brushColor(), clWhite);
-    QCOMPARE(ring->tag(), p);
+    QCOMPARE(ring->mapTo(qt(form->Panel1), ring->circleRect().topLeft()), QPoint(40 + x, 99));
+    QCOMPARE(ring->shape(), QtShape::Shape::Circle);
+    QCOMPARE(ring->brushColor(), toQColor(clWhite));
+    QCOMPARE(RingShapes[p]->Tag, p);
 
-    TShape *lamp = LampShapes[p];
+    QtShape *lamp = qt(LampShapes[p]);
     QCOMPARE(lamp->geometry(), QRect(45 + x, 80, 16, 65));
-    QCOMPARE(lamp->mapTo(form->Panel1, lamp->circleRect().topLeft()), QPoint(45 + x, 104));
-    QCOMPARE(lamp->mapTo(form->Panel1, lamp->circleRect().center()),
-        ring->mapTo(form->Panel1, ring->circleRect().center()));
-    QCOMPARE(lamp->brushColor(), clSilver);
-    QCOMPARE(lamp->tag(), p);
+    QCOMPARE(lamp->mapTo(qt(form->Panel1), lamp->circleRect().topLeft()), QPoint(45 + x, 104));
+    QCOMPARE(lamp->mapTo(qt(form->Panel1), lamp->circleRect().center()),
+        ring->mapTo(qt(form->Panel1), ring->circleRect().center()));
+    QCOMPARE(lamp->brushColor(), toQColor(clSilver));
+    QCOMPARE(LampShapes[p]->Tag, p);
 
-    TLabel *weight = WeightLabels[p];
+    QtLabel *weight = qt(WeightLabels[p]);
     QCOMPARE(weight->pos(), QPoint(48 + x, 235 - 13 * p));
     QCOMPARE(weight->size(), QSize(weight->fontMetrics().horizontalAdvance(placeValue), 13));
     QCOMPARE(weight->caption(), placeValue);
     QCOMPARE(QFontInfo(weight->font()).family(), QStringLiteral("MS Sans Serif"));
-    QCOMPARE(weight->tag(), p);
+    QCOMPARE(WeightLabels[p]->Tag, p);
     QVERIFY2(weight->isHidden(), "place values start hidden");
 }
 
@@ -317,24 +346,24 @@ void TestWindow::drawingOrder()
 {
     // Among Panel1's children (bottom to top): every label and shape beneath every windowed
     // control, the rings beneath the lamps, the lamps beneath the place values.
-    const QObjectList children = form->Panel1->children();
+    const QObjectList children = qt(form->Panel1)->children();
     qsizetype lastGraphic = -1;
     qsizetype firstWindowed = children.size();
     for (qsizetype i = 0; i < children.size(); ++i) {
-        if (qobject_cast<TGraphicControl *>(children[i]))
+        if (qobject_cast<QtGraphicControl *>(children[i]))
             lastGraphic = i;
         else if (qobject_cast<QWidget *>(children[i]))
             firstWindowed = qMin(firstWindowed, i);
     }
     QVERIFY(lastGraphic < firstWindowed);
     for (int p = 0; p < BitCount; ++p) {
-        QVERIFY(children.indexOf(RingShapes[p]) < children.indexOf(LampShapes[0]));
-        QVERIFY(children.indexOf(LampShapes[p]) < children.indexOf(WeightLabels[0]));
+        QVERIFY(children.indexOf(qt(RingShapes[p])) < children.indexOf(qt(LampShapes[0])));
+        QVERIFY(children.indexOf(qt(LampShapes[p])) < children.indexOf(qt(WeightLabels[0])));
     }
     // The two captions that belong to the window lie above Panel1.
-    const QObjectList top = form->client()->children();
-    QVERIFY(top.indexOf(form->Panel1) < top.indexOf(form->StaticText6));
-    QVERIFY(top.indexOf(form->Panel1) < top.indexOf(form->StaticText7));
+    const QObjectList top = window->client()->children();
+    QVERIFY(top.indexOf(qt(form->Panel1)) < top.indexOf(qt(form->StaticText6)));
+    QVERIFY(top.indexOf(qt(form->Panel1)) < top.indexOf(qt(form->StaticText7)));
 }
 
 void TestWindow::placeValues()
@@ -346,8 +375,8 @@ void TestWindow::placeValues()
         QCOMPARE(double(*back), Weights[p]);
     }
     QCOMPARE(LastWeight, 1.0);
-    QCOMPARE(WeightLabels[7]->y(), 144);
-    QCOMPARE(WeightLabels[0]->y(), 235);
+    QCOMPARE(qt(WeightLabels[7])->y(), 144);
+    QCOMPARE(qt(WeightLabels[0])->y(), 235);
     QCOMPARE(Total, qint64(0));
 }
 
@@ -384,18 +413,18 @@ void TestWindow::toggle()
         on[7 - bit] = !on[7 - bit];
     }
 
-    const QStringList shown { form->lblOutput->caption(), form->Label3->caption(),
-        form->Label4->caption(), form->HexLabel->caption(), form->HexLabel0->caption(),
-        form->HexLabel1->caption() };
+    const QStringList shown { qt(form->lblOutput)->caption(), qt(form->Label3)->caption(),
+        qt(form->Label4)->caption(), qt(form->HexLabel)->caption(), qt(form->HexLabel0)->caption(),
+        qt(form->HexLabel1)->caption() };
     QCOMPARE(shown, readouts);
     qint64 sum = 0;
     for (int p = 0; p < BitCount; ++p) {
-        QCOMPARE(LampShapes[p]->brushColor(), on[p] ? clRed : clSilver);
-        QCOMPARE(WeightLabels[p]->isVisible(), on[p]);
+        QCOMPARE(qt(LampShapes[p])->brushColor(), on[p] ? toQColor(clRed) : toQColor(clSilver));
+        QCOMPARE(qt(WeightLabels[p])->isVisible(), on[p]);
         sum += on[p] ? (1 << (7 - p)) : 0;
     }
     QCOMPARE(Total, sum);
-    QCOMPARE(form->Label4->caption(), QString::number(sum));
+    QCOMPARE(qt(form->Label4)->caption(), QString::number(sum));
 }
 
 void TestWindow::repeatedClicksAlternate()
@@ -403,42 +432,42 @@ void TestWindow::repeatedClicksAlternate()
     for (int i = 0; i < 6; ++i) {
         WindowFixture::clickBit(4);
         const bool on = i % 2 == 0;
-        QCOMPARE(form->Label3->caption(), on ? QStringLiteral("16") : QStringLiteral("0"));
+        QCOMPARE(qt(form->Label3)->caption(), on ? QStringLiteral("16") : QStringLiteral("0"));
         QCOMPARE(Total, on ? 16 : 0);
-        QCOMPARE(form->lblOutput->caption(), QStringLiteral("4"));
+        QCOMPARE(qt(form->lblOutput)->caption(), QStringLiteral("4"));
     }
 }
 
 void TestWindow::doubleClickSwitchesTwice()
 {
-    QSignalSpy clicks(BitButtons[1], &QAbstractButton::clicked);
-    WindowFixture::doubleClick(BitButtons[1]);
+    QSignalSpy clicks(qt(BitButtons[1]), &QAbstractButton::clicked);
+    WindowFixture::doubleClick(qt(BitButtons[1]));
     QCOMPARE(clicks.count(), 2);
     QCOMPARE(Total, qint64(0));
-    QCOMPARE(LampShapes[1]->brushColor(), clSilver);
-    QCOMPARE(form->HexLabel->caption(), QStringLiteral("00"));
-    QCOMPARE(form->focusWidget(), BitButtons[1]);
+    QCOMPARE(qt(LampShapes[1])->brushColor(), toQColor(clSilver));
+    QCOMPARE(qt(form->HexLabel)->caption(), QStringLiteral("00"));
+    QCOMPARE(window->focusWidget(), qt(BitButtons[1]));
 }
 
 void TestWindow::foreignSenderIsIgnored()
 {
-    TButton stranger;
-    stranger.setTag(3);
+    TButton stranger(nullptr);
+    stranger.Tag = 3;
     form->BitButtonClick(&stranger);
     form->BitButtonClick(nullptr);
     form->BitButtonClick(form->BitBtn2);
     QCOMPARE(Total, qint64(0));
-    QCOMPARE(form->lblOutput->caption(), QStringLiteral("0"));
-    QCOMPARE(LampShapes[3]->brushColor(), clSilver);
+    QCOMPARE(qt(form->lblOutput)->caption(), QStringLiteral("0"));
+    QCOMPARE(qt(LampShapes[3])->brushColor(), toQColor(clSilver));
 }
 
 void TestWindow::tabOrder()
 {
-    QList<QWidget *> expected { form->BitBtn2, form->BitBtn3 };
-    for (TButton *button : BitButtons)
-        expected << button;
-    QCOMPARE(form->tabStops(), expected);
-    QCOMPARE(QApplication::focusWidget(), form->BitBtn2);
+    QList<QWidget *> expected { qt(form->BitBtn2), qt(form->BitBtn3) };
+    for (const TButton *button : BitButtons)
+        expected << qt(button);
+    QCOMPARE(window->tabStops(), expected);
+    QCOMPARE(QApplication::focusWidget(), qt(form->BitBtn2));
 
     // Tab walks all ten and wraps to RESET; Shift+Tab walks back.
     for (qsizetype i = 1; i <= expected.size(); ++i) {
@@ -475,7 +504,7 @@ void TestWindow::enterAndSpace()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(int, clicks);
 
-    TButton *bit2 = BitButtons[5];
+    QtButton *bit2 = qt(BitButtons[5]);
     bit2->setFocus();
     QSignalSpy spy(bit2, &QAbstractButton::clicked);
     QTest::keyClick(bit2, Qt::Key(key), modifiers);
@@ -485,7 +514,7 @@ void TestWindow::enterAndSpace()
 
 void TestWindow::enterRepeatsWhileHeld()
 {
-    TButton *bit0 = BitButtons[7];
+    QtButton *bit0 = qt(BitButtons[7]);
     bit0->setFocus();
     QSignalSpy spy(bit0, &QAbstractButton::clicked);
     // Key-down clicks, and so does each repeat; Space clicks only on release.
@@ -517,24 +546,24 @@ void TestWindow::enterRepeatsWhileHeld()
 void TestWindow::enterAtStartClicksReset()
 {
     const QImage before = WindowFixture::paintedClient(*form);
-    QSignalSpy spy(form->BitBtn2, &QAbstractButton::clicked);
+    QSignalSpy spy(qt(form->BitBtn2), &QAbstractButton::clicked);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QCOMPARE(spy.count(), 2);
-    QVERIFY(form->isVisible());
+    QVERIFY(window->isVisible());
     QCOMPARE(WindowFixture::paintedClient(*form), before);
 }
 
 void TestWindow::arrowKeysMoveFocus()
 {
-    QTest::keyClick(form->BitBtn2, Qt::Key_Right);
-    QCOMPARE(QApplication::focusWidget(), form->BitBtn3);
-    QTest::keyClick(form->BitBtn3, Qt::Key_Down);
-    QCOMPARE(QApplication::focusWidget(), BitButtons[0]);
-    QTest::keyClick(BitButtons[0], Qt::Key_Up);
-    QCOMPARE(QApplication::focusWidget(), form->BitBtn3);
-    QTest::keyClick(form->BitBtn3, Qt::Key_Left);
-    QCOMPARE(QApplication::focusWidget(), form->BitBtn2);
+    QTest::keyClick(qt(form->BitBtn2), Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget(), qt(form->BitBtn3));
+    QTest::keyClick(qt(form->BitBtn3), Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), qt(BitButtons[0]));
+    QTest::keyClick(qt(BitButtons[0]), Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget(), qt(form->BitBtn3));
+    QTest::keyClick(qt(form->BitBtn3), Qt::Key_Left);
+    QCOMPARE(QApplication::focusWidget(), qt(form->BitBtn2));
     QCOMPARE(Total, qint64(0));
 }
 
@@ -562,21 +591,22 @@ void TestWindow::closeKeys()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, closes);
 
-    QWidget *target = focus < 0 ? static_cast<QWidget *>(form->BitBtn2) : BitButtons[focus];
+    QWidget *target = focus < 0 ? static_cast<QWidget *>(qt(form->BitBtn2)) : qt(BitButtons[focus]);
     target->setFocus();
     QTest::keyClick(target, Qt::Key_C, modifiers);
-    QCOMPARE(form->isVisible(), !closes);
+    QCOMPARE(window->isVisible(), !closes);
     QCOMPARE(Total, qint64(0));
 }
 
 void TestWindow::closeBoxAndCloseButton()
 {
-    QVERIFY(form->close());
-    QVERIFY(!form->isVisible());
+    QVERIFY(window->close());
+    QVERIFY(!window->isVisible());
 
     form = fixture.open();
-    QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
-    QVERIFY(!form->isVisible());
+    window = qt(form.get());
+    QTest::mouseClick(qt(form->BitBtn3), Qt::LeftButton);
+    QVERIFY(!window->isVisible());
 }
 
 void TestWindow::commandButtonContentIsCentred_data()
@@ -590,16 +620,16 @@ void TestWindow::commandButtonContentIsCentred_data()
 void TestWindow::commandButtonContentIsCentred()
 {
     QFETCH(QString, name);
-    auto *button = form->findChild<TBitBtn *>(name);
+    auto *button = window->findChild<QtBitBtn *>(name);
     QVERIFY(button);
-    BitButtons[0]->setFocus(); // no focus rectangle around the content
+    qt(BitButtons[0])->setFocus(); // no focus rectangle around the content
     const QImage image = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
     // Inside the 3-D border: whatever is not the face is glyph or caption.
     int left = image.width();
     int right = -1;
     for (int y = 4; y < image.height() - 4; ++y) {
         for (int x = 4; x < image.width() - 4; ++x) {
-            if (image.pixelColor(x, y) != clBtnFace) {
+            if (image.pixelColor(x, y) != toQColor(clBtnFace)) {
                 left = std::min(left, x);
                 right = std::max(right, x);
             }
@@ -619,18 +649,18 @@ void TestWindow::commandButtonContentIsCentred()
 void TestWindow::panelHasARaisedBevel()
 {
     const QImage image = WindowFixture::paintedClient(*form);
-    const QRect panel = form->Panel1->geometry();
+    const QRect panel = qt(form->Panel1)->geometry();
     QCOMPARE(panel, QRect(0, 0, 521, 385));
     for (int x = panel.left(); x < panel.right(); ++x) {
-        QCOMPARE(image.pixelColor(x, panel.top()), clBtnHighlight);
-        QCOMPARE(image.pixelColor(x, panel.bottom()), clBtnShadow);
+        QCOMPARE(image.pixelColor(x, panel.top()), toQColor(clBtnHighlight));
+        QCOMPARE(image.pixelColor(x, panel.bottom()), toQColor(clBtnShadow));
     }
     for (int y = panel.top(); y < panel.bottom(); ++y) {
-        QCOMPARE(image.pixelColor(panel.left(), y), clBtnHighlight);
-        QCOMPARE(image.pixelColor(panel.right(), y), clBtnShadow);
+        QCOMPARE(image.pixelColor(panel.left(), y), toQColor(clBtnHighlight));
+        QCOMPARE(image.pixelColor(panel.right(), y), toQColor(clBtnShadow));
     }
     for (const QPoint &inside : { QPoint(1, 1), QPoint(519, 1), QPoint(1, 383), QPoint(519, 383) })
-        QCOMPARE(image.pixelColor(inside), clBtnFace);
+        QCOMPARE(image.pixelColor(inside), toQColor(clBtnFace));
 }
 
 // The window icon reads "110" above "011": a "0" is a ring, so its middle row crosses two
@@ -638,7 +668,7 @@ void TestWindow::panelHasARaisedBevel()
 void TestWindow::windowIconShowsItsDigits()
 {
     const QImage icon
-        = form->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_RGB32);
+        = window->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_RGB32);
     const auto dark = [&icon](int x, int y) { return qGray(icon.pixel(x, y)) < 128; };
     // Runs of consecutive indices in [from, to) for which test is true.
     const auto runs = [](int from, int to, const auto &test) {
@@ -683,8 +713,8 @@ void TestWindow::windowIconShowsItsDigits()
 void TestWindow::placeValuesAndBitCaptionsInTheWindowFont()
 {
     for (int p = 0; p < BitCount; ++p) {
-        for (QWidget *control :
-            { static_cast<QWidget *>(WeightLabels[p]), static_cast<QWidget *>(BitButtons[p]) }) {
+        for (QWidget *control : { static_cast<QWidget *>(qt(WeightLabels[p])),
+                 static_cast<QWidget *>(qt(BitButtons[p])) }) {
             QCOMPARE(QFontInfo(control->font()).family(), QStringLiteral("MS Sans Serif"));
             QCOMPARE(control->font().pixelSize(), 11);
             QVERIFY(!control->font().bold() && !control->font().italic());
@@ -692,17 +722,17 @@ void TestWindow::placeValuesAndBitCaptionsInTheWindowFont()
     }
     // Every place value shown is drawn in the window's text colour on the face.
     for (int p = 0; p < BitCount; ++p)
-        QTest::mouseClick(BitButtons[p], Qt::LeftButton);
+        QTest::mouseClick(qt(BitButtons[p]), Qt::LeftButton);
     const QImage image = WindowFixture::paintedClient(*form);
     for (int p = 0; p < BitCount; ++p) {
-        const QRect area = WeightLabels[p]->geometry();
+        const QRect area = qt(WeightLabels[p])->geometry();
         int ink = 0;
         for (int y = area.top(); y <= area.bottom(); ++y) {
             for (int x = area.left(); x <= area.right(); ++x) {
                 const QColor color = image.pixelColor(x, y);
-                if (color == clBtnFace)
+                if (color == toQColor(clBtnFace))
                     continue;
-                QCOMPARE(color, clWindowText);
+                QCOMPARE(color, toQColor(clWindowText));
                 ++ink;
             }
         }
@@ -715,13 +745,13 @@ void TestWindow::widestReadoutsClearTheirNeighbours()
 {
     for (int bit = 0; bit < 8; ++bit) // bit 7 last: its value 128 is shown
         WindowFixture::clickBit(bit);
-    const QList<std::tuple<TLabel *, QString, QWidget *>> readouts {
-        { form->lblOutput, QStringLiteral("7"), form->GroupBox1 },
-        { form->Label3, QStringLiteral("128"), form->GroupBox1 },
-        { form->Label4, QStringLiteral("255"), form->GroupBox1 },
-        { form->HexLabel, QStringLiteral("FF"), form->StaticText4 },
-        { form->HexLabel0, QStringLiteral("15"), form->StaticText5 },
-        { form->HexLabel1, QStringLiteral("15"), form->StaticText12 },
+    const QList<std::tuple<QtLabel *, QString, QWidget *>> readouts {
+        { qt(form->lblOutput), QStringLiteral("7"), qt(form->GroupBox1) },
+        { qt(form->Label3), QStringLiteral("128"), qt(form->GroupBox1) },
+        { qt(form->Label4), QStringLiteral("255"), qt(form->GroupBox1) },
+        { qt(form->HexLabel), QStringLiteral("FF"), qt(form->StaticText4) },
+        { qt(form->HexLabel0), QStringLiteral("15"), qt(form->StaticText5) },
+        { qt(form->HexLabel1), QStringLiteral("15"), qt(form->StaticText12) },
     };
     for (const auto &[readout, text, neighbour] : readouts) {
         QCOMPARE(readout->caption(), text);
@@ -735,9 +765,9 @@ void TestWindow::widestReadoutsClearTheirNeighbours()
 void TestWindow::closeButtonEndsTheEventLoop()
 {
     QTimer::singleShot(
-        0, form->BitBtn3, [this] { QTest::mouseClick(form->BitBtn3, Qt::LeftButton); });
+        0, qt(form->BitBtn3), [this] { QTest::mouseClick(qt(form->BitBtn3), Qt::LeftButton); });
     // Should the loop not end by itself, it is ended with another code.
-    QTimer::singleShot(10000, form.get(), [] { QCoreApplication::exit(99); });
+    QTimer::singleShot(10000, window, [] { QCoreApplication::exit(99); });
     QCOMPARE(QCoreApplication::exec(), 0);
 }
 
@@ -757,37 +787,38 @@ void TestWindow::circlesAreClosedAndEven()
     WindowFixture::clickBit(7);
     // The shapes as the window paints them, each at its place (at a fractional device pixel
     // for most scales), over the panel's colour.
-    const QColor panel = form->Panel1->palette().color(QPalette::Window);
-    QImage image((form->client()->size() * scale), QImage::Format_RGB32);
+    const QColor panel = qt(form->Panel1)->palette().color(QPalette::Window);
+    QImage image((window->client()->size() * scale), QImage::Format_RGB32);
     image.fill(panel);
     image.setDevicePixelRatio(scale);
     for (int p = 0; p < BitCount; ++p) {
-        for (TShape *shape : { RingShapes[p], LampShapes[p] })
-            shape->render(&image, shape->mapTo(form->client(), QPoint()), QRegion(), {});
+        for (QtShape *shape : { qt(RingShapes[p]), qt(LampShapes[p]) })
+            shape->render(&image, shape->mapTo(window->client(), QPoint()), QRegion(), {});
     }
     image.setDevicePixelRatio(1);
 
     for (int p = 0; p < BitCount; ++p) {
-        for (const TShape *shape : { RingShapes[p], LampShapes[p] }) {
+        for (const QtShape *shape : { qt(RingShapes[p]), qt(LampShapes[p]) }) {
             const QString which = QStringLiteral("%1 of column %2")
-                                      .arg(shape == RingShapes[p] ? u"ring" : u"lamp")
+                                      .arg(shape == qt(RingShapes[p]) ? u"ring" : u"lamp")
                                       .arg(p);
             // The black pixels in the circle's square, in device pixels.
-            const QRectF square(shape->mapTo(form->client(), shape->circleRect().topLeft()),
+            const QRectF square(shape->mapTo(window->client(), shape->circleRect().topLeft()),
                 shape->circleRect().size());
             const QRect near
                 = QRectF(square.topLeft() * scale, square.size() * scale).toAlignedRect();
             QRect outline;
             for (int y = near.top(); y <= near.bottom(); ++y)
                 for (int x = near.left(); x <= near.right(); ++x)
-                    if (image.pixelColor(x, y) == clBlack)
+                    if (image.pixelColor(x, y) == toQColor(clBlack))
                         outline |= QRect(x, y, 1, 1);
             QVERIFY2(outline.width() == outline.height() && outline.width() > 0,
                 qPrintable(which
                     + QStringLiteral(": outline %1 × %2")
                           .arg(outline.width())
                           .arg(outline.height())));
-            const auto black = [&](int x, int y) { return image.pixelColor(x, y) == clBlack; };
+            const auto black
+                = [&](int x, int y) { return image.pixelColor(x, y) == toQColor(clBlack); };
             for (int i = 0; i < outline.height(); ++i) {
                 for (int j = 0; j < outline.width(); ++j) {
                     const int x = outline.left() + j, y = outline.top() + i;
@@ -818,33 +849,33 @@ void TestWindow::paintedStartState()
     const QImage image = WindowFixture::paintedClient(*form);
     for (int p = 0; p < BitCount; ++p) {
         const QPoint centre = WindowFixture::lampCentre(p);
-        QCOMPARE(image.pixelColor(centre), clSilver);
+        QCOMPARE(image.pixelColor(centre), toQColor(clSilver));
         // Between the lamp's edge and the ring's edge, the ring's white.
-        QCOMPARE(image.pixelColor(centre + QPoint(10, 0)), clWhite);
+        QCOMPARE(image.pixelColor(centre + QPoint(10, 0)), toQColor(clWhite));
         // Outside the ring, within the shapes' boxes: the panel shows through.
-        QCOMPARE(image.pixelColor(centre + QPoint(-12, -20)), clBtnFace);
-        QCOMPARE(image.pixelColor(centre + QPoint(-12, 20)), clBtnFace);
-        const QRect weight = WeightLabels[p]->geometry();
+        QCOMPARE(image.pixelColor(centre + QPoint(-12, -20)), toQColor(clBtnFace));
+        QCOMPARE(image.pixelColor(centre + QPoint(-12, 20)), toQColor(clBtnFace));
+        const QRect weight = qt(WeightLabels[p])->geometry();
         for (int y = weight.top(); y <= weight.bottom(); ++y)
             for (int x = weight.left(); x <= weight.right(); ++x)
-                QCOMPARE(image.pixelColor(x, y), clBtnFace);
+                QCOMPARE(image.pixelColor(x, y), toQColor(clBtnFace));
     }
     // The window's own background: silver right of and below Panel1.
-    const QSize client = form->client()->size();
+    const QSize client = window->client()->size();
     QVERIFY(client.width() > 521 && client.height() > 385);
-    QCOMPARE(image.pixelColor(client.width() - 1, 10), clSilver);
-    QCOMPARE(image.pixelColor(530, 200), clSilver);
-    QCOMPARE(image.pixelColor(100, client.height() - 1), clSilver);
-    QCOMPARE(image.pixelColor(100, 390), clSilver);
-    QCOMPARE(image.pixelColor(500, 200), clBtnFace);
+    QCOMPARE(image.pixelColor(client.width() - 1, 10), toQColor(clSilver));
+    QCOMPARE(image.pixelColor(530, 200), toQColor(clSilver));
+    QCOMPARE(image.pixelColor(100, client.height() - 1), toQColor(clSilver));
+    QCOMPARE(image.pixelColor(100, 390), toQColor(clSilver));
+    QCOMPARE(image.pixelColor(500, 200), toQColor(clBtnFace));
 
     // Enlarging the window widens the silver strips.
-    form->resize(form->size() + QSize(100, 80));
-    QTRY_COMPARE(form->client()->size(), client + QSize(100, 80));
+    window->resize(window->size() + QSize(100, 80));
+    QTRY_COMPARE(window->client()->size(), client + QSize(100, 80));
     const QImage larger = WindowFixture::paintedClient(*form);
-    QCOMPARE(larger.pixelColor(larger.width() - 1, 10), clSilver);
-    QCOMPARE(larger.pixelColor(100, larger.height() - 1), clSilver);
-    QCOMPARE(larger.pixelColor(WindowFixture::lampCentre(0)), clSilver);
+    QCOMPARE(larger.pixelColor(larger.width() - 1, 10), toQColor(clSilver));
+    QCOMPARE(larger.pixelColor(100, larger.height() - 1), toQColor(clSilver));
+    QCOMPARE(larger.pixelColor(WindowFixture::lampCentre(0)), toQColor(clSilver));
 }
 
 void TestWindow::paintedLampAndPlaceValue()
@@ -853,18 +884,18 @@ void TestWindow::paintedLampAndPlaceValue()
         int ink = 0;
         for (int y = area.top(); y <= area.bottom(); ++y)
             for (int x = area.left(); x <= area.right(); ++x)
-                ink += image.pixelColor(x, y) != clBtnFace;
+                ink += image.pixelColor(x, y) != toQColor(clBtnFace);
         return ink;
     };
     for (int p = 0; p < BitCount; ++p) {
-        QTest::mouseClick(BitButtons[p], Qt::LeftButton);
+        QTest::mouseClick(qt(BitButtons[p]), Qt::LeftButton);
         const QImage on = WindowFixture::paintedClient(*form);
-        QCOMPARE(on.pixelColor(WindowFixture::lampCentre(p)), clRed);
-        QVERIFY2(countInk(on, WeightLabels[p]->geometry()) > 5, "the place value is painted");
-        QTest::mouseClick(BitButtons[p], Qt::LeftButton);
+        QCOMPARE(on.pixelColor(WindowFixture::lampCentre(p)), toQColor(clRed));
+        QVERIFY2(countInk(on, qt(WeightLabels[p])->geometry()) > 5, "the place value is painted");
+        QTest::mouseClick(qt(BitButtons[p]), Qt::LeftButton);
         const QImage off = WindowFixture::paintedClient(*form);
-        QCOMPARE(off.pixelColor(WindowFixture::lampCentre(p)), clSilver);
-        QCOMPARE(countInk(off, WeightLabels[p]->geometry()), 0);
+        QCOMPARE(off.pixelColor(WindowFixture::lampCentre(p)), toQColor(clSilver));
+        QCOMPARE(countInk(off, qt(WeightLabels[p])->geometry()), 0);
     }
 }
 
@@ -872,14 +903,14 @@ void TestWindow::focusedButtonLooksDefault()
 {
     const auto corner = [this](QWidget *button) {
         return WindowFixture::paintedClient(*form).pixelColor(
-            button->mapTo(form->client(), QPoint(0, 0)));
+            button->mapTo(window->client(), QPoint(0, 0)));
     };
-    QCOMPARE(corner(form->BitBtn2), clBlack);
-    QCOMPARE(corner(BitButtons[2]), clBtnHighlight);
-    QTest::mouseClick(BitButtons[2], Qt::LeftButton);
-    QCOMPARE(QApplication::focusWidget(), BitButtons[2]);
-    QCOMPARE(corner(BitButtons[2]), clBlack);
-    QCOMPARE(corner(form->BitBtn2), clBtnHighlight);
+    QCOMPARE(corner(qt(form->BitBtn2)), toQColor(clBlack));
+    QCOMPARE(corner(qt(BitButtons[2])), toQColor(clBtnHighlight));
+    QTest::mouseClick(qt(BitButtons[2]), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), qt(BitButtons[2]));
+    QCOMPARE(corner(qt(BitButtons[2])), toQColor(clBlack));
+    QCOMPARE(corner(qt(form->BitBtn2)), toQColor(clBtnHighlight));
 }
 
 void TestWindow::pressedContentMovesDownRight_data()
@@ -895,7 +926,7 @@ void TestWindow::pressedContentMovesDownRight_data()
 void TestWindow::pressedContentMovesDownRight()
 {
     QFETCH(QString, name);
-    QWidget *button = name.isEmpty() ? BitButtons[7] : form->findChild<QWidget *>(name);
+    QWidget *button = name.isEmpty() ? qt(BitButtons[7]) : window->findChild<QWidget *>(name);
     QVERIFY(button);
     button->setFocus();
     const auto picture
@@ -925,22 +956,22 @@ void TestWindow::pressedContentMovesDownRight()
 
 void TestWindow::scrollsWhenSmall()
 {
-    const QSize designed = form->size();
-    form->resize(300, 200);
-    QTRY_VERIFY(form->horizontalScrollBar()->isVisible());
-    QTRY_VERIFY(form->verticalScrollBar()->isVisible());
-    QCOMPARE(form->client()->minimumSize(), QSize(521, 385));
-    form->horizontalScrollBar()->setValue(form->horizontalScrollBar()->maximum());
-    form->verticalScrollBar()->setValue(form->verticalScrollBar()->maximum());
+    const QSize designed = window->size();
+    window->resize(300, 200);
+    QTRY_VERIFY(window->horizontalScrollBar()->isVisible());
+    QTRY_VERIFY(window->verticalScrollBar()->isVisible());
+    QCOMPARE(window->client()->minimumSize(), QSize(521, 385));
+    window->horizontalScrollBar()->setValue(window->horizontalScrollBar()->maximum());
+    window->verticalScrollBar()->setValue(window->verticalScrollBar()->maximum());
     // The content scrolls as a whole; no control moves within its parent.
-    QCOMPARE(form->Panel1->pos(), QPoint(0, 0));
-    QCOMPARE(form->client()->mapTo(form->viewport(), QPoint(521, 385)),
-        QPoint(form->viewport()->width(), form->viewport()->height()));
-    QCOMPARE(form->StaticText7->pos(), QPoint(8, 344));
+    QCOMPARE(qt(form->Panel1)->pos(), QPoint(0, 0));
+    QCOMPARE(window->client()->mapTo(window->viewport(), QPoint(521, 385)),
+        QPoint(window->viewport()->width(), window->viewport()->height()));
+    QCOMPARE(qt(form->StaticText7)->pos(), QPoint(8, 344));
 
-    form->resize(designed);
-    QTRY_VERIFY(!form->horizontalScrollBar()->isVisible());
-    QTRY_VERIFY(!form->verticalScrollBar()->isVisible());
+    window->resize(designed);
+    QTRY_VERIFY(!window->horizontalScrollBar()->isVisible());
+    QTRY_VERIFY(!window->verticalScrollBar()->isVisible());
 }
 
 APPLICATION_TEST_MAIN(TestWindow)

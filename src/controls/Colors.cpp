@@ -1,23 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Colors.h"
 
-#include <QHash>
+#include <utility>
 
-std::optional<QColor> colorByName(const QString &name)
+std::optional<TColor> colorByName(std::u16string_view name)
 {
-    static const QHash<QString, QColor> named {
-        { QStringLiteral("clSilver"), clSilver },
-        { QStringLiteral("clRed"), clRed },
-        { QStringLiteral("clWhite"), clWhite },
-        { QStringLiteral("clNavy"), clNavy },
-        { QStringLiteral("clMaroon"), clMaroon },
-        { QStringLiteral("clGreen"), clGreen },
-        { QStringLiteral("clBlack"), clBlack },
-        { QStringLiteral("clBtnFace"), clBtnFace },
-        { QStringLiteral("clWindowText"), clWindowText },
+    static constexpr std::pair<std::u16string_view, TColor> named[] {
+        { u"clBlack", clBlack },
+        { u"clMaroon", clMaroon },
+        { u"clGreen", clGreen },
+        { u"clNavy", clNavy },
+        { u"clSilver", clSilver },
+        { u"clRed", clRed },
+        { u"clWhite", clWhite },
+        { u"clWindowText", clWindowText },
+        { u"clBtnFace", clBtnFace },
     };
-    const auto it = named.constFind(name);
-    if (it == named.cend())
-        return std::nullopt;
-    return *it;
+    for (const auto &[colorName, color] : named) {
+        if (colorName == name)
+            return color;
+    }
+    return std::nullopt;
 }

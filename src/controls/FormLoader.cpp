@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FormLoader.h"
 
-#include "Colors.h"
-#include "IconFile.h"
+#include "Json.h"
+#include "ProgramError.h"
 #include "TBitBtn.h"
-#include "TFont.h"
 #include "TForm.h"
 #include "TGroupBox.h"
 #include "TLabel.h"
@@ -12,185 +11,183 @@
 #include "TShape.h"
 #include "TStaticText.h"
 
-#include <QFile>
-#include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QMetaMethod>
+#include <map>
+#include <utility>
 
 namespace {
 
-[[noreturn]] void layoutError(const QString &message)
+[[noreturn]] void layoutError(const String &message)
 {
-    qFatal("Window layout: %s", qUtf8Printable(message));
+    stopWithProgramError(u"Window layout: " + message);
 }
 
-QColor colorOf(const QJsonValue &value)
+String quoted(const String &text)
 {
-    const auto color = colorByName(value.toString());
+    return u"\"" + text + u"\"";
+}
+
+// The value a name stands for in a table of names, or a layout error.
+template <class Value, std::size_t N>
+Value named(const std::pair<std::u16string_view, Value> (&table)[N], const Json &json,
+    std::u16string_view what)
+{
+    const String name = json.toString();
+    for (const auto &[entry, value] : table) {
+        if (entry == name)
+            return value;
+    }
+    layoutError(u"unknown " + String(what) + u" " + quoted(name));
+}
+
+TColor colorOf(const Json &json)
+{
+    const auto color = colorByName(json.toString());
     if (!color)
-        layoutError(QStringLiteral("unknown colour \"%1\"").arg(value.toString()));
+        layoutError(u"unknown colour " + quoted(json.toString()));
     return *color;
 }
 
-TFont fontOf(const QJsonObject &json)
+TFont fontOf(const Json &json)
 {
     TFont font;
     font.name = json[u"name"].toString(font.name);
-    font.height = json[u"height"].toInt(font.height);
-    for (const QJsonValue style : json[u"style"].toArray()) {
+    font.height = int(json[u"height"].toInt(font.height));
+    for (const Json &style : json[u"style"].toArray()) {
         if (style.toString() == u"bold")
             font.bold = true;
         else if (style.toString() == u"italic")
             font.italic = true;
         else
-            layoutError(QStringLiteral("unknown font style \"%1\"").arg(style.toString()));
+            layoutError(u"unknown font style " + quoted(style.toString()));
     }
     if (json.contains(u"color"))
         font.color = colorOf(json[u"color"]);
     return font;
 }
 
-Qt::Alignment alignmentOf(const QJsonValue &value)
+TAlignment alignmentOf(const Json &json)
 {
-    static const QHash<QString, Qt::Alignment> alignments {
-        { QStringLiteral("taLeftJustify"), Qt::AlignLeft },
-        { QStringLiteral("taCenter"), Qt::AlignHCenter },
-        { QStringLiteral("taRightJustify"), Qt::AlignRight },
+    static constexpr std::pair<std::u16string_view, TAlignment> alignments[] {
+        { u"taLeftJustify", taLeftJustify },
+        { u"taCenter", taCenter },
+        { u"taRightJustify", taRightJustify },
     };
-    const auto it = alignments.constFind(value.toString());
-    if (it == alignments.cend())
-        layoutError(QStringLiteral("unknown alignment \"%1\"").arg(value.toString()));
-    return *it;
+    return named(alignments, json, u"alignment");
 }
 
-TBitBtn::Kind bitBtnKindOf(const QJsonValue &value)
+TBitBtnKind bitBtnKindOf(const Json &json)
 {
-    static const QHash<QString, TBitBtn::Kind> kinds {
-        { QStringLiteral("bkCustom"), TBitBtn::Kind::Custom },
-        { QStringLiteral("bkNo"), TBitBtn::Kind::No },
-        { QStringLiteral("bkClose"), TBitBtn::Kind::Close },
+    static constexpr std::pair<std::u16string_view, TBitBtnKind> kinds[] {
+        { u"bkCustom", bkCustom },
+        { u"bkNo", bkNo },
+        { u"bkClose", bkClose },
     };
-    const auto it = kinds.constFind(value.toString());
-    if (it == kinds.cend())
-        layoutError(QStringLiteral("unknown button kind \"%1\"").arg(value.toString()));
-    return *it;
+    return named(kinds, json, u"button kind");
 }
 
-QMetaMethod handlerOf(TForm *form, const QJsonValue &name)
+TNotifyEvent handlerOf(TForm &form, const Json &json)
 {
-    const QByteArray signature = name.toString().toLatin1() + "(QObject*)";
-    const int index = form->metaObject()->indexOfMethod(signature.constData());
-    if (index < 0)
-        layoutError(QStringLiteral("the window has no handler %1").arg(QLatin1String(signature)));
-    return form->metaObject()->method(index);
+    TNotifyEvent handler = form.handler(json.toString());
+    if (!handler)
+        layoutError(u"the window has no handler " + json.toString());
+    return handler;
 }
 
-void runHandler(TForm *form, const QMetaMethod &handler, QObject *sender)
-{
-    handler.invoke(form, Qt::DirectConnection, Q_ARG(QObject *, sender));
-}
-
-QWidget *createControl(const QString &kind, QWidget *parent)
+TControl *createControl(const String &kind, TForm &owner)
 {
     if (kind == u"TPanel")
-        return new TPanel(parent);
+        return new TPanel(&owner);
     if (kind == u"TLabel")
-        return new TLabel(parent);
+        return new TLabel(&owner);
     if (kind == u"TStaticText")
-        return new TStaticText(parent);
+        return new TStaticText(&owner);
     if (kind == u"TGroupBox")
-        return new TGroupBox(parent);
+        return new TGroupBox(&owner);
     if (kind == u"TButton")
-        return new TButton(parent);
+        return new TButton(&owner);
     if (kind == u"TBitBtn")
-        return new TBitBtn(parent);
+        return new TBitBtn(&owner);
     if (kind == u"TShape")
-        return new TShape(parent);
-    layoutError(QStringLiteral("unknown control kind \"%1\"").arg(kind));
+        return new TShape(&owner);
+    layoutError(u"unknown control kind " + quoted(kind));
 }
 
-// The text of a label or static text, where the layout gives something only they have.
-TextCaption *textOf(QWidget *control, const char *missing)
+// Calls action with the control as the first of these kinds it is; false where it is none.
+template <class... Kinds, class Action> bool asOneOf(TControl *control, Action action)
 {
-    TextCaption *text = TextCaption::of(control);
-    if (!text)
-        layoutError(QStringLiteral("%1 %2").arg(control->objectName(), QLatin1String(missing)));
-    return text;
+    return ((dynamic_cast<Kinds *>(control) ? (action(static_cast<Kinds *>(control)), true) : false)
+        || ...);
 }
 
-void setCaption(QWidget *control, const QString &caption)
+// Labels and static texts: what only they have.
+template <class Action> void withText(TControl *control, const char16_t *missing, Action action)
 {
-    if (TextCaption *text = TextCaption::of(control))
-        text->setCaption(caption);
-    else if (auto *box = qobject_cast<TGroupBox *>(control))
-        box->setCaption(caption);
-    else if (auto *button = qobject_cast<TButton *>(control))
-        button->setCaption(caption);
-    else
-        layoutError(QStringLiteral("%1 has no caption").arg(control->objectName()));
+    if (!asOneOf<TLabel, TStaticText>(control, action))
+        layoutError(control->name() + u" " + missing);
 }
 
-void bindField(TForm *form, QWidget *control)
+void setCaption(TControl *control, const String &caption)
 {
-    const QByteArray name = control->objectName().toLatin1();
-    const int index = form->metaObject()->indexOfProperty(name.constData());
-    if (index < 0)
-        layoutError(QStringLiteral("the window has no field %1").arg(control->objectName()));
-    const QMetaProperty field = form->metaObject()->property(index);
-    if (!field.write(form, QVariant::fromValue(static_cast<QObject *>(control)))
-        || field.read(form).value<QObject *>() != control)
-        layoutError(
-            QStringLiteral("%1 does not fit the type of its field").arg(control->objectName()));
+    const bool captioned = asOneOf<TLabel, TStaticText, TGroupBox, TButton>(
+        control, [&caption](auto *captioned) { captioned->setCaption(caption); });
+    if (!captioned)
+        layoutError(control->name() + u" has no caption");
 }
 
-void createControls(TForm *form, const QJsonArray &controls)
+void createControls(TForm &form, const Json::Array &controls)
 {
-    QHash<QString, QWidget *> byName { { form->objectName(), form->client() } };
-    for (const QJsonValue value : controls) {
-        const QJsonObject json = value.toObject();
-        const QString name = json[u"name"].toString();
-        QWidget *parent = byName.value(json[u"parent"].toString());
-        if (!parent)
-            layoutError(QStringLiteral("%1: unknown parent").arg(name));
+    std::map<String, TControl *> byName { { form.name(), &form } };
+    for (const Json &json : controls) {
+        const String name = json[u"name"].toString();
+        const auto parent = byName.find(json[u"parent"].toString());
+        auto *parentControl
+            = parent == byName.end() ? nullptr : dynamic_cast<TWinControl *>(parent->second);
+        if (!parentControl)
+            layoutError(name + u": unknown parent");
 
-        QWidget *control = createControl(json[u"kind"].toString(), parent);
-        control->setObjectName(name);
-        byName.insert(name, control);
+        TControl *control = createControl(json[u"kind"].toString(), form);
+        control->setName(name);
+        control->setParent(parentControl);
+        byName[name] = control;
         if (json.contains(u"font"))
-            fontOf(json[u"font"].toObject()).applyTo(control);
-        if (auto *bitBtn = qobject_cast<TBitBtn *>(control); bitBtn && json.contains(u"bitBtnKind"))
+            control->setFont(fontOf(json[u"font"]));
+        if (json.contains(u"bitBtnKind")) {
+            auto *bitBtn = dynamic_cast<TBitBtn *>(control);
+            if (!bitBtn)
+                layoutError(name + u" has no button kind");
             bitBtn->setKind(bitBtnKindOf(json[u"bitBtnKind"]));
-        if (json.contains(u"alignment"))
-            textOf(control, "has no alignment")->setAlignment(alignmentOf(json[u"alignment"]));
-        control->setGeometry(json[u"left"].toInt(), json[u"top"].toInt(),
-            json[u"width"].toInt(control->width()), json[u"height"].toInt(control->height()));
+        }
+        if (json.contains(u"alignment")) {
+            const TAlignment alignment = alignmentOf(json[u"alignment"]);
+            withText(control, u"has no alignment",
+                [alignment](auto *text) { text->setAlignment(alignment); });
+        }
+        control->setBounds(int(json[u"left"].toInt()), int(json[u"top"].toInt()),
+            int(json[u"width"].toInt(control->width())),
+            int(json[u"height"].toInt(control->height())));
         // Captions come last: a control that sizes itself does so for its final font.
         if (json.contains(u"caption"))
             setCaption(control, json[u"caption"].toString());
         if (json.contains(u"tabOrder"))
-            TForm::setTabOrderIndex(control, json[u"tabOrder"].toInt());
+            form.setTabOrder(control, int(json[u"tabOrder"].toInt()));
         if (json.contains(u"onClick")) {
-            auto *button = qobject_cast<TButton *>(control);
+            auto *button = dynamic_cast<TButton *>(control);
             if (!button)
-                layoutError(QStringLiteral("%1 cannot be clicked").arg(name));
-            const QMetaMethod handler = handlerOf(form, json[u"onClick"]);
-            QObject::connect(button, &QAbstractButton::clicked, form,
-                [form, handler, button] { runHandler(form, handler, button); });
+                layoutError(name + u" cannot be clicked");
+            button->OnClick = handlerOf(form, json[u"onClick"]);
         }
-        bindField(form, control);
+        if (!form.bindField(name, control))
+            layoutError(u"the window has no field " + name + u" for a " + json[u"kind"].toString());
     }
     // A caption may name a text that comes before it, so names are resolved last.
-    for (const QJsonValue value : controls) {
-        const QJsonObject json = value.toObject();
+    for (const Json &json : controls) {
         if (!json.contains(u"labelledBy"))
             continue;
-        QWidget *labeller = byName.value(json[u"labelledBy"].toString());
-        if (!labeller)
-            layoutError(QStringLiteral("%1: unknown labelledBy").arg(json[u"name"].toString()));
-        textOf(byName.value(json[u"name"].toString()), "cannot be labelled")
-            ->setLabelledBy(labeller);
+        const auto labeller = byName.find(json[u"labelledBy"].toString());
+        if (labeller == byName.end())
+            layoutError(json[u"name"].toString() + u": unknown labelledBy");
+        withText(byName[json[u"name"].toString()], u"cannot be labelled",
+            [labeller = labeller->second](auto *text) { text->setLabelledBy(labeller); });
     }
 }
 
@@ -198,34 +195,28 @@ void createControls(TForm *form, const QJsonArray &controls)
 
 namespace FormLoader {
 
-void load(TForm *form, const QString &layoutPath)
+void load(TForm &form, std::string_view layout)
 {
-    QFile file(layoutPath);
-    if (!file.open(QIODevice::ReadOnly))
-        layoutError(QStringLiteral("cannot read %1").arg(layoutPath));
-    QJsonParseError parseError;
-    const QJsonObject json = QJsonDocument::fromJson(file.readAll(), &parseError).object();
-    if (parseError.error != QJsonParseError::NoError)
-        layoutError(QStringLiteral("%1: %2").arg(layoutPath, parseError.errorString()));
+    String parseError;
+    const std::optional<Json> json = Json::parse(layout, &parseError);
+    if (!json || !json->isObject())
+        layoutError(json ? u"not an object" : parseError);
 
-    const QString className = json[u"class"].toString();
-    if (!className.isEmpty() && className != QLatin1String(form->metaObject()->className()))
-        layoutError(QStringLiteral("%1 is a layout for %2").arg(layoutPath, className));
-    form->setObjectName(json[u"name"].toString());
-    form->setCaption(json[u"caption"].toString());
-    QPalette palette = form->palette();
-    palette.setColor(QPalette::Window, colorOf(json[u"color"]));
-    form->setPalette(palette);
-    fontOf(json[u"font"].toObject()).applyTo(form);
-    if (json.contains(u"icon"))
-        form->setWindowIcon(iconFromFile(json[u"icon"].toString()));
-    form->setDesignedBounds(QRect(json[u"left"].toInt(), json[u"top"].toInt(),
-        json[u"width"].toInt(), json[u"height"].toInt()));
+    form.setName((*json)[u"name"].toString());
+    form.setCaption((*json)[u"caption"].toString());
+    form.setColor(colorOf((*json)[u"color"]));
+    form.setFont(fontOf((*json)[u"font"]));
+    if (json->contains(u"icon"))
+        form.setIcon((*json)[u"icon"].toString());
+    form.setDesignedBounds(int((*json)[u"left"].toInt()), int((*json)[u"top"].toInt()),
+        int((*json)[u"width"].toInt()), int((*json)[u"height"].toInt()));
 
-    createControls(form, json[u"controls"].toArray());
+    createControls(form, (*json)[u"controls"].toArray());
 
-    if (json.contains(u"onCreate"))
-        runHandler(form, handlerOf(form, json[u"onCreate"]), form);
+    if (json->contains(u"onCreate")) {
+        form.OnCreate = handlerOf(form, (*json)[u"onCreate"]);
+        form.OnCreate(&form);
+    }
 }
 
 } // namespace FormLoader

@@ -1,56 +1,94 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "NumberText.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+String widened(std::string_view ascii)
+{
+    return String(ascii.begin(), ascii.end());
+}
+
+} // namespace
 
 namespace NumberText {
 
-QString decimal(qint64 value)
+String decimal(std::int64_t value)
 {
-    return QString::number(value);
+    char digits[24];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    return widened({ digits, std::size_t(end - digits) });
 }
 
-QString hex(qint64 value, int minDigits)
+String hex(std::int64_t value, int minDigits)
 {
-    return QString::number(static_cast<quint64>(value), 16)
-        .toUpper()
-        .rightJustified(minDigits, QLatin1Char('0'));
+    char digits[24];
+    const auto end
+        = std::to_chars(std::begin(digits), std::end(digits), static_cast<std::uint64_t>(value), 16)
+              .ptr;
+    String text = widened({ digits, std::size_t(end - digits) });
+    for (char16_t &c : text) {
+        if (c >= u'a' && c <= u'f')
+            c = char16_t(c - u'a' + u'A');
+    }
+    if (int(text.size()) < minDigits)
+        text.insert(0, std::size_t(minDigits) - text.size(), u'0');
+    return text;
 }
 
-QString fixed(double value, int precision, int decimals)
+String fixed(double value, int precision, int decimals)
 {
     if (!std::isfinite(value) || std::abs(value) >= std::pow(10.0, precision))
         return general(value);
     // Half-way cases round away from zero, as a learner would write them by hand.
     const double scale = std::pow(10.0, decimals);
     const double rounded = std::round(value * scale) / scale;
-    return QString::number(rounded == 0.0 ? 0.0 : rounded, 'f', decimals);
+    char digits[400];
+    const int length
+        = std::snprintf(digits, sizeof digits, "%.*f", decimals, rounded == 0.0 ? 0.0 : rounded);
+    return widened({ digits, std::size_t(length) });
 }
 
-QString general(double value)
+String general(double value)
 {
     if (std::isnan(value))
-        return QStringLiteral("NAN");
+        return u"NAN";
     if (std::isinf(value))
-        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+        return value > 0 ? u"INF" : u"-INF";
     if (value == 0.0)
-        return QStringLiteral("0");
-    QString text = QString::number(value, 'g', 15).toUpper();
-    // Qt writes "1E+20" and "1E-05"; the exponent here carries no plus sign and no zero-fill.
-    const qsizetype e = text.indexOf(QLatin1Char('E'));
-    if (e >= 0) {
-        const QString mantissa = text.left(e);
-        const int exponent = text.mid(e + 1).toInt();
-        text = mantissa + QLatin1Char('E') + QString::number(exponent);
+        return u"0";
+    char digits[40];
+    const int length = std::snprintf(digits, sizeof digits, "%.15G", value);
+    std::string text(digits, std::size_t(length));
+    // The C library writes "1E+20" and "1E-05"; the exponent here carries no plus sign and no
+    // zero-fill.
+    const std::size_t e = text.find('E');
+    if (e != std::string::npos) {
+        const int exponent = std::atoi(text.c_str() + e + 1);
+        text = text.substr(0, e) + 'E' + std::to_string(exponent);
     }
-    return text;
+    return widened(text);
 }
 
-std::optional<qint32> toInt32(QStringView text)
+std::optional<std::int32_t> toInt32(std::u16string_view text)
 {
-    bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    if (!ok || text.isEmpty() || text.front().isSpace() || text.back().isSpace())
+    std::string ascii;
+    for (const char16_t c : text) {
+        if (!(c >= u'0' && c <= u'9') && c != u'-' && c != u'+')
+            return std::nullopt;
+        ascii += char(c);
+    }
+    // from_chars takes no plus sign; a sign after the first character is not a number.
+    const std::size_t start = !ascii.empty() && ascii.front() == '+' ? 1 : 0;
+    std::int32_t value = 0;
+    const auto [end, error]
+        = std::from_chars(ascii.data() + start, ascii.data() + ascii.size(), value);
+    if (error != std::errc() || end != ascii.data() + ascii.size() || start == ascii.size()
+        || (start == 1 && ascii.size() > 1 && ascii[1] == '-'))
         return std::nullopt;
     return value;
 }

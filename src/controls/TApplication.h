@@ -1,45 +1,44 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QApplication>
+#include "String.h"
+#include "TForm.h"
 
 #include <memory>
 #include <vector>
 
-class TForm;
+// What the platform keeps for the application; each back end defines it.
+struct ApplicationPeer;
 
 // The application object of a classic desktop program. It takes no arguments: whatever
 // the command line holds, toolkit options included, is not passed on, so it can change
 // nothing about what the program shows or does. It gives every window the classic,
 // unthemed look, the classic system colours and fonts, the program's name as the desktop
 // shows it beside the application icon, and what assistive technology needs to know.
-// The machine is set up before (Machine::setUp), and told once the display is open and once
-// the event loop has ended.
-class TApplication : public QApplication
+class TApplication
 {
 public:
     // programPath is the path the program was started by (argv[0]); it may be null.
-    explicit TApplication(char *programPath);
-    ~TApplication() override;
+    explicit TApplication(const char *programPath);
+    ~TApplication();
 
     // The name a desktop shows for a program file: the file's name without its folder,
     // cut at the first full stop, its first character as it is and the rest lower case.
-    static QString taskbarName(const QString &programFile);
+    static String taskbarName(const String &programFile);
 
     // Creates a form owned by the application; the first one is the main window, whose
     // closing ends the program.
     template <class Form> void createForm(Form *&reference)
     {
-        reference = new Form;
-        adoptForm(reference);
+        auto form = std::make_unique<Form>();
+        reference = form.get();
+        m_forms.push_back(std::move(form));
     }
 
-    // Shows the main window and runs the event loop until it closes; the exit code. Where the
-    // machine ends the process after the event loop (Machine::eventLoopEnded), it ends here.
+    // Shows the main window and runs the event loop until it closes; the exit code.
     int run();
 
 private:
-    void adoptForm(TForm *form);
-
-    std::vector<std::unique_ptr<TForm>> m_forms;
+    std::unique_ptr<ApplicationPeer> m_peer;
+    std::vector<std::unique_ptr<TForm>> m_forms; // destroyed before the peer
 };

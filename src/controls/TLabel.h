@@ -1,19 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "TGraphicControl.h"
-#include "TextControl.h"
+#include "TControl.h"
 
 // A caption that is exactly as large as its text: it resizes itself whenever its caption
-// or font changes, keeping its left edge (its right edge when right-aligned). It is
+// or font changes, keeping its left edge (its right edge when right-justified). It is
 // opaque, painting its rectangle in its parent's colour behind the text.
-class TLabel : public TextControl<TGraphicControl>
+class TLabel : public TGraphicControl
 {
-    Q_OBJECT
-
 public:
-    explicit TLabel(QWidget *parent = nullptr);
+    explicit TLabel(TComponent *owner);
 
-protected:
-    void adjustBounds() override;
+    String caption() const;
+    void setCaption(const String &caption);
+
+    TAlignment alignment() const;
+    void setAlignment(TAlignment alignment);
+
+    // The caption that names this text for someone who cannot see the layout, as in
+    // "Summe: 128" for a readout "128" labelled "Summe"; nothing changes on screen.
+    void setLabelledBy(TControl *labeller);
 };

@@ -1,47 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "TGraphicControl.h"
+#include "Colors.h"
+#include "TControl.h"
 
-#include <QColor>
-
-class QPainter;
+enum TShapeType { stRectangle, stCircle };
 
 // A filled figure with a one-pixel black outline. A circle has the diameter of the
 // smaller side of the box and sits in its middle; the rest of the box is not painted,
 // so whatever lies beneath shows through.
 class TShape : public TGraphicControl
 {
-    Q_OBJECT
-
 public:
-    enum class Shape { Rectangle, Circle };
-
     static constexpr int DefaultWidth = 65;
     static constexpr int DefaultHeight = 65;
 
-    explicit TShape(QWidget *parent = nullptr);
+    explicit TShape(TComponent *owner);
 
-    Shape shape() const { return m_shape; }
-    void setShape(Shape shape);
+    TShapeType shape() const { return m_shape; }
+    void setShape(TShapeType shape);
 
-    QColor brushColor() const { return m_brushColor; }
-    void setBrushColor(const QColor &color);
+    TColor brushColor() const { return m_brushColor; }
+    void setBrushColor(TColor color);
 
-    // The square the circle is drawn in, in the shape's own coordinates.
-    QRect circleRect() const;
-
-    QSize sizeHint() const override { return { DefaultWidth, DefaultHeight }; }
-
-Q_SIGNALS:
-    void brushColorChanged(const QColor &color);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
+    // Raised when the brush's colour has changed.
+    TNotifyEvent OnBrushChange;
 
 private:
-    void paintScaledCircle(QPainter &painter) const;
-
-    Shape m_shape = Shape::Rectangle;
-    QColor m_brushColor = Qt::white;
+    TShapeType m_shape = stRectangle;
+    TColor m_brushColor = clWhite;
 };

@@ -1,23 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "TextControl.h"
-
-#include <QWidget>
+#include "TControl.h"
 
 // A caption with a window of its own: it lies above labels and shapes of the same
 // parent. It sizes itself to its text plus a margin of two pixels on every side, keeping
 // its left and top edges whatever its alignment, and is never a tab stop.
-class TStaticText : public TextControl<QWidget>
+class TStaticText : public TWinControl
 {
-    Q_OBJECT
-
 public:
     static constexpr int Margin = 2;
 
-    explicit TStaticText(QWidget *parent = nullptr);
+    explicit TStaticText(TComponent *owner);
 
-protected:
-    QMargins textMargins() const override { return { Margin, Margin, Margin, Margin }; }
-    void adjustBounds() override { resize(sizeHint()); }
+    String caption() const;
+    void setCaption(const String &caption);
+
+    TAlignment alignment() const;
+    void setAlignment(TAlignment alignment);
+
+    // As a label's: the caption that names this text for assistive technology.
+    void setLabelledBy(TControl *labeller);
 };

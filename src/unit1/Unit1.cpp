@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Unit1.h"
 
-#include "Accessibility.h"
 #include "Colors.h"
+#include "Form1Layout.h"
 #include "FormLoader.h"
 #include "NumberText.h"
 #include "TFont.h"
@@ -17,7 +17,7 @@ std::array<TShape *, BitCount> RingShapes {};
 std::array<TShape *, BitCount> LampShapes {};
 std::array<TLabel *, BitCount> WeightLabels {};
 
-qint64 Total = 0;
+std::int64_t Total = 0;
 double LastWeight = 0.0;
 std::array<double, BitCount> Weights {};
 
@@ -26,122 +26,152 @@ namespace {
 constexpr int ColumnPitch = 34;
 
 // A bit's state as a screen reader says it, from its lamp's colour: silver means off.
-QString spokenState(const QColor &lamp)
+String spokenState(TColor lamp)
 {
-    return lamp == clSilver ? QStringLiteral("aus") : QStringLiteral("an");
+    return lamp == clSilver ? u"aus" : u"an";
 }
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent)
-    : TForm(parent)
+TForm1::TForm1(TComponent *owner)
+    : TForm(owner)
 {
-    FormLoader::load(this, QStringLiteral(":/Form1.json"));
+    publish(u"lblOutput", lblOutput);
+    publish(u"Panel1", Panel1);
+    publish(u"StaticText1", StaticText1);
+    publish(u"StaticText2", StaticText2);
+    publish(u"StaticText3", StaticText3);
+    publish(u"GroupBox1", GroupBox1);
+    publish(u"BitBtn2", BitBtn2);
+    publish(u"BitBtn3", BitBtn3);
+    publish(u"StaticText6", StaticText6);
+    publish(u"Label3", Label3);
+    publish(u"StaticText7", StaticText7);
+    publish(u"Label4", Label4);
+    publish(u"StaticText8", StaticText8);
+    publish(u"StaticText9", StaticText9);
+    publish(u"StaticText10", StaticText10);
+    publish(u"StaticText11", StaticText11);
+    publish(u"HexLabel", HexLabel);
+    publish(u"StaticText4", StaticText4);
+    publish(u"HexLabel0", HexLabel0);
+    publish(u"StaticText5", StaticText5);
+    publish(u"StaticText12", StaticText12);
+    publish(u"HexLabel1", HexLabel1);
+    publish(u"FormCreate", &TForm1::FormCreate);
+    publish(u"BitBtn2Click", &TForm1::BitBtn2Click);
+    FormLoader::load(*this, Form1Layout);
     describeBitColumns();
 }
 
 void TForm1::describeBitColumns()
 {
     for (int p = 0; p < BitCount; ++p) {
-        const QString bit = QStringLiteral("Bit %1").arg(7 - p);
+        const String bit = u"Bit " + NumberText::decimal(7 - p);
         BitButtons[p]->setAccessibleName(bit);
-        BaseLabels[p]->setAccessibleName(QStringLiteral("2 hoch %1").arg(7 - p));
+        BaseLabels[p]->setAccessibleName(u"2 hoch " + NumberText::decimal(7 - p));
         WeightLabels[p]->setAccessibleName(
-            QStringLiteral("Stellenwert von %1: %2").arg(bit, WeightLabels[p]->caption()));
-        const auto describeState
-            = [lamp = LampShapes[p], button = BitButtons[p], bit](const QColor &color) {
-                  const QString state = spokenState(color);
-                  // A lamp says its state in its name: a screen reader reading the window
-                  // line by line reads names, not descriptions.
-                  lamp->setAccessibleName(QStringLiteral("Lampe %1: %2").arg(bit, state));
-                  button->setAccessibleDescription(state);
-                  button->setToggledOn(color != clSilver);
-              };
-        describeState(LampShapes[p]->brushColor());
-        connect(LampShapes[p], &TShape::brushColorChanged, this, describeState);
+            u"Stellenwert von " + bit + u": " + WeightLabels[p]->caption());
+        const auto describeState = [lamp = LampShapes[p], button = BitButtons[p], bit](TObject *) {
+            const String state = spokenState(lamp->brushColor());
+            // A lamp says its state in its name: a screen reader reading the window line by
+            // line reads names, not descriptions.
+            lamp->setAccessibleName(u"Lampe " + bit + u": " + state);
+            button->setAccessibleDescription(state);
+            button->setToggledOn(lamp->brushColor() != clSilver);
+        };
+        describeState(LampShapes[p]);
+        LampShapes[p]->OnBrushChange = describeState;
     }
 }
 
-void TForm1::FormCreate(QObject *)
+void TForm1::FormCreate(TObject *)
 {
-    const TFont baseFont { QStringLiteral("Courier New"), TFont::pointsToPixels(13), true, false,
-        clNavy };
+    const TFont baseFont { u"Courier New", TFont::pointsToPixels(13), true, false, clNavy };
     for (int p = 0; p < BitCount; ++p) {
-        auto *label = new TLabel(Panel1);
+        auto *label = new TLabel(this);
         BaseLabels[p] = label;
-        label->resize(16, label->height());
-        label->move(44 + ColumnPitch * p, 73);
-        label->setAlignment(Qt::AlignHCenter);
-        baseFont.applyTo(label);
-        label->setTag(p);
-        label->setCaption(QStringLiteral("2"));
+        label->setParent(Panel1);
+        label->setWidth(16);
+        label->setLeft(44 + ColumnPitch * p);
+        label->setTop(73);
+        label->setAlignment(taCenter);
+        label->setFont(baseFont);
+        label->Tag = p;
+        label->setCaption(u"2");
         label->setVisible(true);
     }
 
     for (int p = 0; p < BitCount; ++p) {
-        auto *button = new TButton(Panel1);
+        auto *button = new TButton(this);
         BitButtons[p] = button;
-        button->resize(30, button->height());
-        button->move(40 + ColumnPitch * p, 45);
+        button->setParent(Panel1);
+        button->setWidth(30);
+        button->setLeft(40 + ColumnPitch * p);
+        button->setTop(45);
         button->setCaption(NumberText::decimal(7 - p));
-        button->setTag(p);
+        button->Tag = p;
         button->setVisible(true);
-        connect(
-            button, &QAbstractButton::clicked, this, [this, button] { BitButtonClick(button); });
+        button->OnClick = [this](TObject *Sender) { BitButtonClick(Sender); };
     }
 
     for (int p = 0; p < BitCount; ++p) {
-        auto *ring = new TShape(Panel1);
+        auto *ring = new TShape(this);
         RingShapes[p] = ring;
-        ring->resize(26, ring->height());
-        ring->move(40 + ColumnPitch * p, 80);
-        ring->setShape(TShape::Shape::Circle);
+        ring->setParent(Panel1);
+        ring->setWidth(26);
+        ring->setLeft(40 + ColumnPitch * p);
+        ring->setTop(80);
+        ring->setShape(stCircle);
         ring->setBrushColor(clWhite);
-        ring->setTag(p);
+        ring->Tag = p;
         ring->setVisible(true);
     }
 
     for (int p = 0; p < BitCount; ++p) {
-        auto *lamp = new TShape(Panel1);
+        auto *lamp = new TShape(this);
         LampShapes[p] = lamp;
-        lamp->resize(16, lamp->height());
-        lamp->move(45 + ColumnPitch * p, 80);
-        lamp->setShape(TShape::Shape::Circle);
+        lamp->setParent(Panel1);
+        lamp->setWidth(16);
+        lamp->setLeft(45 + ColumnPitch * p);
+        lamp->setTop(80);
+        lamp->setShape(stCircle);
         lamp->setBrushColor(clSilver);
-        lamp->setTag(p);
+        lamp->Tag = p;
         lamp->setVisible(true);
     }
 
     for (int p = 0; p < BitCount; ++p) {
-        auto *label = new TLabel(Panel1);
+        auto *label = new TLabel(this);
         WeightLabels[p] = label;
-        label->resize(16, label->height());
-        label->move(48 + ColumnPitch * p, 235 - 13 * p);
+        label->setParent(Panel1);
+        label->setWidth(16);
+        label->setLeft(48 + ColumnPitch * p);
+        label->setTop(235 - 13 * p);
         // e to the power (7 - p) ln 2, in extended precision: exactly 2 to the power 7 - p
         // once rounded to double.
         LastWeight
             = static_cast<double>(std::exp(static_cast<long double>(7 - p) * std::log(2.0L)));
-        label->setAlignment(Qt::AlignHCenter);
+        label->setAlignment(taCenter);
         Weights[p] = LastWeight;
         label->setCaption(NumberText::fixed(Weights[p], 19, 0));
         setBrushColor(clSilver);
-        label->setTag(p);
+        label->Tag = p;
         label->setVisible(true);
         label->setVisible(false);
     }
 }
 
-void TForm1::BitButtonClick(QObject *Sender)
+void TForm1::BitButtonClick(TObject *Sender)
 {
-    const auto *button = qobject_cast<const TButton *>(Sender);
-    if (!button || button->tag() < 0 || button->tag() >= BitCount
-        || BitButtons[button->tag()] != button)
+    const auto *button = dynamic_cast<const TButton *>(Sender);
+    if (!button || button->Tag < 0 || button->Tag >= BitCount || BitButtons[button->Tag] != button)
         return;
-    const int p = button->tag();
+    const int p = button->Tag;
 
     lblOutput->setCaption(NumberText::decimal(7 - p));
     // The amount is the place value as the learner sees it, read back from its caption.
-    const qint64 weight = NumberText::toInt32(WeightLabels[p]->caption()).value();
+    const std::int64_t weight = NumberText::toInt32(WeightLabels[p]->caption()).value();
     // The lamp's colour is the bit's state: silver means off.
     if (LampShapes[p]->brushColor() == clSilver) {
         WeightLabels[p]->setVisible(true);
@@ -151,7 +181,7 @@ void TForm1::BitButtonClick(QObject *Sender)
     } else {
         WeightLabels[p]->setVisible(false);
         LampShapes[p]->setBrushColor(clSilver);
-        Label3->setCaption(QStringLiteral("0"));
+        Label3->setCaption(u"0");
         Total -= weight;
     }
 
@@ -160,24 +190,23 @@ void TForm1::BitButtonClick(QObject *Sender)
     HexLabel0->setCaption(NumberText::decimal(Total % 16));
     HexLabel1->setCaption(NumberText::decimal(Total / 16));
     // What the switch changed, for a learner who does not see it: the bit and the byte.
-    Accessibility::announce(this,
-        QStringLiteral("%1, Gesamtwert %2, Hex %3")
-            .arg(spokenState(LampShapes[p]->brushColor()), Label4->caption(), HexLabel->caption()));
+    announce(spokenState(LampShapes[p]->brushColor()) + u", Gesamtwert " + Label4->caption()
+        + u", Hex " + HexLabel->caption());
 }
 
-void TForm1::BitBtn2Click(QObject *)
+void TForm1::BitBtn2Click(TObject *)
 {
     Total = 0;
     LastWeight = 0.0;
-    HexLabel->setCaption(QStringLiteral("0"));
-    HexLabel0->setCaption(QStringLiteral("0"));
-    HexLabel1->setCaption(QStringLiteral("0"));
-    lblOutput->setCaption(QStringLiteral("0"));
+    HexLabel->setCaption(u"0");
+    HexLabel0->setCaption(u"0");
+    HexLabel1->setCaption(u"0");
+    lblOutput->setCaption(u"0");
     Label3->setCaption(NumberText::general(LastWeight));
     Label4->setCaption(NumberText::decimal(Total));
     for (int p = 0; p < BitCount; ++p) {
         LampShapes[p]->setBrushColor(clSilver);
         WeightLabels[p]->setVisible(false);
     }
-    Accessibility::announce(this, QStringLiteral("Alle Bits aus, Gesamtwert 0"));
+    announce(u"Alle Bits aus, Gesamtwert 0");
 }

@@ -11,6 +11,7 @@
 #include "TStaticText.h"
 
 #include <array>
+#include <cstdint>
 
 // The trainer's window: eight bit buttons, numbered 7 to 0 from the left, switch the bits
 // of one byte. Each bit's lamp lights red while it is on and its place value shows in a
@@ -22,32 +23,8 @@
 // BitBtn2Click; FormCreate adds the bit columns.
 class TForm1 : public TForm
 {
-    Q_OBJECT
-    Q_PROPERTY(TLabel *lblOutput MEMBER lblOutput)
-    Q_PROPERTY(TPanel *Panel1 MEMBER Panel1)
-    Q_PROPERTY(TStaticText *StaticText1 MEMBER StaticText1)
-    Q_PROPERTY(TStaticText *StaticText2 MEMBER StaticText2)
-    Q_PROPERTY(TStaticText *StaticText3 MEMBER StaticText3)
-    Q_PROPERTY(TGroupBox *GroupBox1 MEMBER GroupBox1)
-    Q_PROPERTY(TBitBtn *BitBtn2 MEMBER BitBtn2)
-    Q_PROPERTY(TBitBtn *BitBtn3 MEMBER BitBtn3)
-    Q_PROPERTY(TStaticText *StaticText6 MEMBER StaticText6)
-    Q_PROPERTY(TLabel *Label3 MEMBER Label3)
-    Q_PROPERTY(TStaticText *StaticText7 MEMBER StaticText7)
-    Q_PROPERTY(TLabel *Label4 MEMBER Label4)
-    Q_PROPERTY(TStaticText *StaticText8 MEMBER StaticText8)
-    Q_PROPERTY(TStaticText *StaticText9 MEMBER StaticText9)
-    Q_PROPERTY(TStaticText *StaticText10 MEMBER StaticText10)
-    Q_PROPERTY(TStaticText *StaticText11 MEMBER StaticText11)
-    Q_PROPERTY(TLabel *HexLabel MEMBER HexLabel)
-    Q_PROPERTY(TStaticText *StaticText4 MEMBER StaticText4)
-    Q_PROPERTY(TLabel *HexLabel0 MEMBER HexLabel0)
-    Q_PROPERTY(TStaticText *StaticText5 MEMBER StaticText5)
-    Q_PROPERTY(TStaticText *StaticText12 MEMBER StaticText12)
-    Q_PROPERTY(TLabel *HexLabel1 MEMBER HexLabel1)
-
 public:
-    explicit TForm1(QWidget *parent = nullptr);
+    explicit TForm1(TComponent *owner = nullptr);
 
     TLabel *lblOutput = nullptr;
     TPanel *Panel1 = nullptr;
@@ -73,11 +50,11 @@ public:
     TLabel *HexLabel1 = nullptr;
 
     // Builds the eight bit columns on Panel1; runs once, before the window is shown.
-    Q_INVOKABLE void FormCreate(QObject *Sender);
+    void FormCreate(TObject *Sender);
     // RESET: every bit off, every readout "0".
-    Q_INVOKABLE void BitBtn2Click(QObject *Sender);
+    void BitBtn2Click(TObject *Sender);
     // Switches the bit of the bit button that sent the click.
-    void BitButtonClick(QObject *Sender);
+    void BitButtonClick(TObject *Sender);
 
 private:
     // Names the bit columns for assistive technology and keeps each bit's "an" / "aus"
@@ -98,7 +75,7 @@ extern std::array<TShape *, BitCount> LampShapes;
 extern std::array<TLabel *, BitCount> WeightLabels;
 
 // The byte's value: the sum of the place values of the columns whose lamp is lit.
-extern qint64 Total;
+extern std::int64_t Total;
 // The place value computed last; RESET zeroes it.
 extern double LastWeight;
 // The place value of each column: 2 to the power 7 - p.

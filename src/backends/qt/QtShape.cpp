@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TShape.h"
+#include "QtShape.h"
 
 #include <QPainter>
 
@@ -24,13 +24,13 @@ void fillDisc(QPainter &painter, const QRect &square, const QColor &color)
 
 } // namespace
 
-TShape::TShape(QWidget *parent)
-    : TGraphicControl(parent)
+QtShape::QtShape(QWidget *parent)
+    : QtGraphicControl(parent)
 {
     resize(DefaultWidth, DefaultHeight);
 }
 
-void TShape::setShape(Shape shape)
+void QtShape::setShape(Shape shape)
 {
     if (shape == m_shape)
         return;
@@ -38,22 +38,21 @@ void TShape::setShape(Shape shape)
     update();
 }
 
-void TShape::setBrushColor(const QColor &color)
+void QtShape::setBrushColor(const QColor &color)
 {
     if (color == m_brushColor)
         return;
     m_brushColor = color;
     update();
-    Q_EMIT brushColorChanged(color);
 }
 
-QRect TShape::circleRect() const
+QRect QtShape::circleRect() const
 {
     const int diameter = qMin(width(), height());
     return { (width() - diameter) / 2, (height() - diameter) / 2, diameter, diameter };
 }
 
-void TShape::paintEvent(QPaintEvent *)
+void QtShape::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     // A scaled screen, or an image painted at a scale.
@@ -75,7 +74,7 @@ void TShape::paintEvent(QPaintEvent *)
 // whole device pixels and outline and fill are drawn there as two discs, the outline as
 // thick as the scale factor rounded. The square keeps its centre on the nearest whole or
 // half device pixel, so that circles with one centre (a lamp in its ring) keep it.
-void TShape::paintScaledCircle(QPainter &painter) const
+void QtShape::paintScaledCircle(QPainter &painter) const
 {
     const qreal scale = painter.deviceTransform().m11();
     const QRectF square = painter.deviceTransform().mapRect(QRectF(circleRect()));

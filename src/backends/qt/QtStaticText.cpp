@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TStaticText.h"
+#include "QtStaticText.h"
 
-TStaticText::TStaticText(QWidget *parent)
+QtStaticText::QtStaticText(QWidget *parent)
     : TextControl(parent)
 {
     setFocusPolicy(Qt::NoFocus);

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TLabel.h"
+#include "QtLabel.h"
 
-TLabel::TLabel(QWidget *parent)
+QtLabel::QtLabel(QWidget *parent)
     : TextControl(parent)
 {
     adjustBounds();
 }
 
-void TLabel::adjustBounds()
+void QtLabel::adjustBounds()
 {
     const QSize size = sizeHint();
     const int left = alignment() == Qt::AlignRight ? geometry().right() + 1 - size.width() : x();

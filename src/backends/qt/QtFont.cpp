@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TFont.h"
+#include "QtFont.h"
 
 #include "Machine.h"
+#include "QtPeers.h"
 
 #include <QVariant>
 #include <QWidget>
@@ -12,23 +13,27 @@ const char FontProperty[] = "classicFont";
 
 } // namespace
 
-QFont TFont::toQFont(qreal devicePixelRatio) const
+namespace QtFont {
+
+QFont toQFont(const TFont &font, qreal devicePixelRatio)
 {
-    return Machine::font(name, height, bold, italic, devicePixelRatio);
+    return Machine::font(
+        toQString(font.name), font.height, font.bold, font.italic, devicePixelRatio);
 }
 
-void TFont::applyTo(QWidget *widget) const
+void applyTo(const TFont &font, QWidget *widget)
 {
-    widget->setProperty(FontProperty, QVariant::fromValue(*this));
-    widget->setFont(toQFont(widget->devicePixelRatioF()));
+    widget->setProperty(FontProperty, QVariant::fromValue(font));
+    widget->setFont(toQFont(font, widget->devicePixelRatioF()));
     QPalette palette = widget->palette();
+    const QColor color = toQColor(font.color);
     palette.setColor(QPalette::WindowText, color);
     palette.setColor(QPalette::ButtonText, color);
     palette.setColor(QPalette::Text, color);
     widget->setPalette(palette);
 }
 
-std::optional<TFont> TFont::of(const QWidget *widget)
+std::optional<TFont> of(const QWidget *widget)
 {
     const QVariant font = widget->property(FontProperty);
     if (!font.canConvert<TFont>())
@@ -36,7 +41,4 @@ std::optional<TFont> TFont::of(const QWidget *widget)
     return font.value<TFont>();
 }
 
-int TFont::pointsToPixels(int points)
-{
-    return (points * 96 + 36) / 72;
-}
+} // namespace QtFont

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TPanel.h"
+#include "QtPanel.h"
 
 #include <QPainter>
 
-TPanel::TPanel(QWidget *parent)
+QtPanel::QtPanel(QWidget *parent)
     : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     resize(sizeHint());
 }
 
-void TPanel::paintEvent(QPaintEvent *)
+void QtPanel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const QRect box = rect();

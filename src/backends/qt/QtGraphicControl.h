@@ -7,22 +7,16 @@
 // shapes. They are painted beneath every windowed sibling (buttons, panels, static texts,
 // group boxes) and among themselves in the order they were created, later ones on top.
 // They never take the keyboard focus.
-class TGraphicControl : public QWidget
+class QtGraphicControl : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TGraphicControl(QWidget *parent = nullptr);
-
-    // The column or item a control stands for; shared handlers tell controls apart by it.
-    int tag() const { return m_tag; }
-    void setTag(int tag) { m_tag = tag; }
+    explicit QtGraphicControl(QWidget *parent = nullptr);
 
 protected:
     bool event(QEvent *event) override;
 
 private:
     void stackBelowWindowedSiblings();
-
-    int m_tag = 0;
 };

@@ -19,6 +19,8 @@ Machine::Inputs &inputs()
     return theInputs;
 }
 
+bool setUpAlready = false;
+
 } // namespace
 
 namespace Machine {
@@ -26,8 +28,14 @@ namespace Machine {
 void setUp(const Inputs &inputs)
 {
     ::inputs() = inputs;
+    setUpAlready = true;
     ClassicFonts::useOwnConfiguration(inputs);
     DisplayOpening::holdMessages(inputs.programName);
+}
+
+bool isSetUp()
+{
+    return setUpAlready;
 }
 
 void displayOpened()

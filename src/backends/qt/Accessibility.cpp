@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Accessibility.h"
 
-#include "TButton.h"
-#include "TForm.h"
-#include "TPanel.h"
-#include "TShape.h"
+#include "QtButton.h"
+#include "QtForm.h"
+#include "QtPanel.h"
+#include "QtShape.h"
 #include "TextCaption.h"
 
 #include <QAccessibleWidget>
@@ -100,7 +100,7 @@ private:
 class AccessibleButton : public QAccessibleWidget
 {
 public:
-    explicit AccessibleButton(TButton *button)
+    explicit AccessibleButton(QtButton *button)
         : QAccessibleWidget(button, QAccessible::Button)
     {
     }
@@ -132,7 +132,7 @@ public:
     }
 
 private:
-    TButton *button() const { return static_cast<TButton *>(widget()); }
+    QtButton *button() const { return static_cast<QtButton *>(widget()); }
 };
 
 // A shape is an image as large as what it paints: a circle's square, not the whole control
@@ -141,15 +141,15 @@ private:
 class AccessibleShape : public QAccessibleWidget
 {
 public:
-    explicit AccessibleShape(TShape *shape)
+    explicit AccessibleShape(QtShape *shape)
         : QAccessibleWidget(shape, QAccessible::Graphic)
     {
     }
 
     QRect rect() const override
     {
-        const auto *shape = static_cast<const TShape *>(widget());
-        if (shape->shape() != TShape::Shape::Circle)
+        const auto *shape = static_cast<const QtShape *>(widget());
+        if (shape->shape() != QtShape::Shape::Circle)
             return QAccessibleWidget::rect();
         const QRect circle = shape->circleRect();
         return { shape->mapToGlobal(circle.topLeft()), circle.size() };
@@ -160,7 +160,7 @@ public:
 // would only announce an unnamed image.
 bool isDecoration(const QAccessibleInterface *node)
 {
-    const auto *shape = qobject_cast<const TShape *>(node->object());
+    const auto *shape = qobject_cast<const QtShape *>(node->object());
     return shape && shape->accessibleName().isEmpty();
 }
 
@@ -292,13 +292,13 @@ QAccessibleInterface *classicControls(const QString &, QObject *object)
         return nullptr;
     if (TextCaption::of(widget))
         return new AccessibleText(widget);
-    if (auto *button = qobject_cast<TButton *>(widget))
+    if (auto *button = qobject_cast<QtButton *>(widget))
         return new AccessibleButton(button);
-    if (auto *shape = qobject_cast<TShape *>(widget))
+    if (auto *shape = qobject_cast<QtShape *>(widget))
         return new AccessibleShape(shape);
-    if (qobject_cast<TPanel *>(widget))
+    if (qobject_cast<QtPanel *>(widget))
         return new AccessiblePanel(widget);
-    if (qobject_cast<TForm *>(widget) && widget->isWindow())
+    if (qobject_cast<QtForm *>(widget) && widget->isWindow())
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
         return new AccessibleWindow(widget);
 #else

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TGroupBox.h"
+#include "QtGroupBox.h"
 
-TGroupBox::TGroupBox(QWidget *parent)
+QtGroupBox::QtGroupBox(QWidget *parent)
     : QGroupBox(parent)
 {
     setFocusPolicy(Qt::NoFocus);

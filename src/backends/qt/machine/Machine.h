@@ -23,6 +23,7 @@ struct Inputs
 // Before the application object exists: the program's own font configuration
 // (ClassicFonts), Qt's messages held while the display opens (DisplayOpening).
 void setUp(const Inputs &inputs);
+bool isSetUp();
 
 // Once the application object has opened the display: the held messages written out, a
 // screen reader's noise dropped (BridgeMessages), the classic faces registered, held keys

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "String.h"
+
+namespace {
+
+constexpr char32_t Replacement = 0xFFFD;
+
+void appendUtf16(String &text, char32_t c)
+{
+    if (c < 0x10000) {
+        text += char16_t(c);
+        return;
+    }
+    c -= 0x10000;
+    text += char16_t(0xD800 + (c >> 10));
+    text += char16_t(0xDC00 + (c & 0x3FF));
+}
+
+void appendUtf8(std::string &text, char32_t c)
+{
+    if (c < 0x80) {
+        text += char(c);
+    } else if (c < 0x800) {
+        text += char(0xC0 | (c >> 6));
+        text += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        text += char(0xE0 | (c >> 12));
+        text += char(0x80 | ((c >> 6) & 0x3F));
+        text += char(0x80 | (c & 0x3F));
+    } else {
+        text += char(0xF0 | (c >> 18));
+        text += char(0x80 | ((c >> 12) & 0x3F));
+        text += char(0x80 | ((c >> 6) & 0x3F));
+        text += char(0x80 | (c & 0x3F));
+    }
+}
+
+} // namespace
+
+String fromUtf8(std::string_view utf8)
+{
+    String text;
+    text.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int length = lead < 0x80 ? 1
+            : lead >> 5 == 0x6         ? 2
+            : lead >> 4 == 0xE         ? 3
+            : lead >> 3 == 0x1E        ? 4
+                                       : 0;
+        char32_t c = length == 1 ? lead
+            : length == 2        ? lead & 0x1F
+            : length == 3        ? lead & 0x0F
+                                 : lead & 0x07;
+        bool valid = length > 0 && i + length <= utf8.size();
+        for (int k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + k]);
+            valid = (next & 0xC0) == 0x80;
+            c = (c << 6) | (next & 0x3F);
+        }
+        // Overlong forms, surrogates and values past Unicode are not characters.
+        static constexpr char32_t smallest[] = { 0, 0, 0x80, 0x800, 0x10000 };
+        valid = valid && c >= smallest[length] && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+        appendUtf16(text, valid ? c : Replacement);
+        i += valid ? length : 1;
+    }
+    return text;
+}
+
+std::string toUtf8(std::u16string_view text)
+{
+    std::string utf8;
+    utf8.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00
+            && text[i + 1] <= 0xDFFF)
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        else if (c >= 0xD800 && c <= 0xDFFF)
+            c = Replacement;
+        appendUtf8(utf8, c);
+    }
+    return utf8;
+}

@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Text as the platforms keep it, UTF-16: captions, names, what a screen reader is told.
+using String = std::u16string;
+
+// Text that comes from files or goes to a terminal is UTF-8; a malformed sequence becomes
+// U+FFFD.
+String fromUtf8(std::string_view utf8);
+std::string toUtf8(std::u16string_view text);

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TControl.h"
+
+#include "TForm.h"
+
+TForm *TControl::parentForm() const
+{
+    for (const TControl *control = this; control; control = control->parent()) {
+        if (auto *form = dynamic_cast<TForm *>(const_cast<TControl *>(control)))
+            return form;
+    }
+    return nullptr;
+}
+
+void TControl::setBounds(int left, int top, int width, int height)
+{
+    setLeft(left);
+    setTop(top);
+    setWidth(width);
+    setHeight(height);
+}
