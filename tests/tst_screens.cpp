@@ -4,9 +4,6 @@
 //   tst_screens place X Y    one screen; the window's outer top left corner must be at X, Y
 #include "WindowFixture.h"
 
-#include "BuildInputs.h"
-#include "Machine.h"
-
 #include <QFontInfo>
 #include <QScreen>
 #include <QTest>
@@ -75,7 +72,6 @@ void TestScreens::opensWhollyOnTheScreen()
 int main(int argc, char *argv[])
 {
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true);
-    Machine::setUp(machineInputsOfTheBuild());
     TApplication application(argv[0]);
     for (int i = 1; i < argc; ++i)
         checks << QString::fromLocal8Bit(argv[i]);

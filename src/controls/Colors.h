@@ -53,9 +53,5 @@ inline constexpr TColor clBtnHighlight = SystemColor | 20;
 inline constexpr TColor cl3DDkShadow = SystemColor | 21;
 inline constexpr TColor cl3DLight = SystemColor | 22;
 
-// The RGB value a colour has on this platform now: a system colour resolved, any other as
-// it is.
-TColor colorToRgb(TColor color);
-
 // Resolves a colour written by name in the window's layout ("clNavy").
 std::optional<TColor> colorByName(std::u16string_view name);

@@ -3,6 +3,16 @@
 
 #include "TForm.h"
 
+void TBitBtn::setKind(TBitBtnKind kind)
+{
+    if (kind == m_kind)
+        return;
+    m_kind = kind;
+    setCancel(kind == bkNo);
+    showGlyph();
+    showCaption();
+}
+
 void TBitBtn::Click()
 {
     TButton::Click();

@@ -26,5 +26,8 @@ protected:
     String shownCaption() const override;
 
 private:
+    // Shows the kind's stock picture.
+    void showGlyph();
+
     TBitBtnKind m_kind = bkCustom;
 };

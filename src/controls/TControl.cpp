@@ -5,8 +5,8 @@
 
 TForm *TControl::parentForm() const
 {
-    for (const TControl *control = this; control; control = control->parent()) {
-        if (auto *form = dynamic_cast<TForm *>(const_cast<TControl *>(control)))
+    for (TControl *control = const_cast<TControl *>(this); control; control = control->parent()) {
+        if (auto *form = dynamic_cast<TForm *>(control))
             return form;
     }
     return nullptr;

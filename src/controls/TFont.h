@@ -14,8 +14,6 @@ struct TFont
     bool italic = false;
     TColor color = clWindowText;
 
-    bool operator==(const TFont &) const = default;
-
     // The character height of a size given in points, on a screen of 96 pixels per inch.
     static constexpr int pointsToPixels(int points) { return (points * 96 + 36) / 72; }
 };

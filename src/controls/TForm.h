@@ -34,7 +34,6 @@ public:
     // The window's colour, which its controls take as theirs.
     void setColor(TColor color);
     // The background the window paints behind its controls.
-    TColor brushColor() const { return m_brushColor; }
     void setBrushColor(TColor color);
 
     // The window's icon, by its name among the program's icons.
@@ -79,5 +78,4 @@ protected:
 private:
     std::map<String, std::function<bool(TControl *)>> m_fields;
     std::map<String, TNotifyEvent> m_handlers;
-    TColor m_brushColor = clBtnFace;
 };

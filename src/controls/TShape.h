@@ -27,6 +27,9 @@ public:
     TNotifyEvent OnBrushChange;
 
 private:
+    // Paints the figure anew.
+    void showFigure();
+
     TShapeType m_shape = stRectangle;
     TColor m_brushColor = clWhite;
 };

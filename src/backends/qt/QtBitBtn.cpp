@@ -17,7 +17,7 @@ void QtBitBtn::setKind(TBitBtnKind kind)
 
 void QtBitBtn::paintContent(QPainter &painter, const QRect &contentRect)
 {
-    const QString text = displayedCaption();
+    const QString text = caption();
     const int textWidth = painter.fontMetrics().horizontalAdvance(this->text()); // without '&'
     const bool hasGlyph = m_kind != bkCustom;
     const int glyphWidth = hasGlyph ? TBitBtn::GlyphSize + TBitBtn::Spacing : 0;

@@ -54,13 +54,8 @@ void QtButton::setCaption(const QString &caption)
     if (caption == m_caption)
         return;
     m_caption = caption;
-    captionChanged();
-}
-
-void QtButton::captionChanged()
-{
     // Our own text, not Qt's mnemonic shortcut: the window decides who gets a typed letter.
-    setText(plainCaption(displayedCaption()));
+    setText(plainCaption(m_caption));
     update();
 }
 
@@ -79,7 +74,7 @@ void QtButton::setToggledOn(bool on)
 
 int QtButton::acceleratorKey() const
 {
-    const QKeySequence mnemonic = QKeySequence::mnemonic(displayedCaption());
+    const QKeySequence mnemonic = QKeySequence::mnemonic(m_caption);
     return mnemonic.isEmpty() ? 0 : int(mnemonic[0].key());
 }
 
@@ -113,7 +108,7 @@ void QtButton::paintEvent(QPaintEvent *)
 void QtButton::paintContent(QPainter &painter, const QRect &contentRect)
 {
     painter.setPen(palette().color(QPalette::ButtonText));
-    drawCaption(painter, contentRect, Qt::AlignCenter, displayedCaption());
+    drawCaption(painter, contentRect, Qt::AlignCenter, m_caption);
 }
 
 void QtButton::drawCaption(

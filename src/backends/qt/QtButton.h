@@ -35,8 +35,6 @@ public:
     void setToggledOn(bool on);
 
 protected:
-    // The caption as it is painted, its accelerator marked with '&'.
-    QString displayedCaption() const { return m_caption; }
     // Paints what the button shows inside its bevel.
     virtual void paintContent(QPainter &painter, const QRect &contentRect);
     // Draws a caption in the painter's pen, its '&'-marked letter underlined.
@@ -50,9 +48,6 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-
-    // Tells the toolkit (and assistive technology) the caption as it reads, without '&'.
-    void captionChanged();
 
 private:
     QString m_caption;

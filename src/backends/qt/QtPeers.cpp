@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The controls' platform half on Qt: each control keeps its state in its widget, and hands
-// what it is told on to it.
+// The controls' platform half on Qt: each control hands what it is told on to its widget,
+// and reads back from it what it does not keep itself.
 #include "QtPeers.h"
 
 #include "Accessibility.h"
@@ -73,12 +73,6 @@ QColor toQColor(TColor color)
     if (isSystemColor(color))
         return systemColor(systemColorIndex(color));
     return { redOf(color), greenOf(color), blueOf(color) };
-}
-
-TColor colorToRgb(TColor color)
-{
-    const QColor rgb = toQColor(color);
-    return rgbColor(rgb.red(), rgb.green(), rgb.blue());
 }
 
 void stopWithProgramError(const String &line)
@@ -280,14 +274,9 @@ TBitBtn::TBitBtn(TComponent *owner)
 {
 }
 
-void TBitBtn::setKind(TBitBtnKind kind)
+void TBitBtn::showGlyph()
 {
-    if (kind == m_kind)
-        return;
-    m_kind = kind;
-    setCancel(kind == bkNo);
-    qt(this)->setKind(kind);
-    showCaption();
+    qt(this)->setKind(m_kind);
 }
 
 // TShape
@@ -297,20 +286,10 @@ TShape::TShape(TComponent *owner)
 {
 }
 
-void TShape::setShape(TShapeType shape)
+void TShape::showFigure()
 {
-    m_shape = shape;
-    qt(this)->setShape(shape == stCircle ? QtShape::Shape::Circle : QtShape::Shape::Rectangle);
-}
-
-void TShape::setBrushColor(TColor color)
-{
-    if (color == m_brushColor)
-        return;
-    m_brushColor = color;
-    qt(this)->setBrushColor(toQColor(color));
-    if (OnBrushChange)
-        OnBrushChange(this);
+    qt(this)->setShape(m_shape == stCircle ? QtShape::Shape::Circle : QtShape::Shape::Rectangle);
+    qt(this)->setBrushColor(toQColor(m_brushColor));
 }
 
 // TForm
@@ -318,7 +297,6 @@ void TShape::setBrushColor(TColor color)
 TForm::TForm(TComponent *owner)
     : TWinControl(owner, new ControlPeer(new QtForm))
 {
-    qt(this)->setBrushColor(toQColor(m_brushColor));
 }
 
 TForm::~TForm() = default;
@@ -346,7 +324,6 @@ void TForm::setColor(TColor color)
 
 void TForm::setBrushColor(TColor color)
 {
-    m_brushColor = color;
     qt(this)->setBrushColor(toQColor(color));
 }
 
@@ -376,33 +353,36 @@ void TForm::announce(const String &message)
 
 // TApplication
 
+namespace {
+
+// The machine is set up before the application object exists: as the build says, unless a
+// test has set it up for a machine of its own.
+struct MachineSetUp
+{
+    MachineSetUp()
+    {
+        if (!Machine::isSetUp())
+            Machine::setUp(machineInputsOfTheBuild());
+    }
+};
+
+} // namespace
+
 struct ApplicationPeer
 {
     explicit ApplicationPeer(const char *programPath)
         : application(programPath)
     {
+        application.setDesktopFileName(applicationIdOfTheBuild());
     }
 
+    MachineSetUp machine; // first: before the application object
     QtApplication application;
 };
 
-namespace {
-
-// The machine is set up before the application object exists: as the build says, unless a
-// test has set it up for a machine of its own.
-const char *setUpMachine(const char *programPath)
-{
-    if (!Machine::isSetUp())
-        Machine::setUp(machineInputsOfTheBuild());
-    return programPath;
-}
-
-} // namespace
-
 TApplication::TApplication(const char *programPath)
-    : m_peer(std::make_unique<ApplicationPeer>(setUpMachine(programPath)))
+    : m_peer(std::make_unique<ApplicationPeer>(programPath))
 {
-    m_peer->application.setDesktopFileName(applicationIdOfTheBuild());
 }
 
 TApplication::~TApplication() = default;
