@@ -306,7 +306,11 @@ void TestControls::layoutThatDoesNotFitStopsTheProgram()
     QVERIFY(loader.waitForFinished(60000));
     QCOMPARE(loader.exitStatus(), QProcess::NormalExit);
     QCOMPARE(loader.exitCode(), 1);
-    QCOMPARE(QString::fromUtf8(loader.readAllStandardError()).trimmed(), line);
+    // Its own line comes last; the machine may have said something before (a locale that is
+    // not UTF-8, a font cache that cannot be written).
+    const QStringList said
+        = QString::fromUtf8(loader.readAllStandardError()).trimmed().split(u'\n');
+    QCOMPARE(said.last(), line);
 }
 
 void TestControls::jsonReader_data()
