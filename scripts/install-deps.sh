@@ -3,7 +3,9 @@
 # Installs the Debian packages that building, running or testing the program needs, only
 # those missing; silent when everything is already there. Uses sudo unless root.
 #   install-deps.sh build         what building and running the program needs
-#   install-deps.sh test          the above, and what the tests need
+#   install-deps.sh test          the above, what the tests need, and the Windows build's
+#                                 tools with Wine, which runs its tests
+#   install-deps.sh windows       what cross-building the Windows program and its setup needs
 #   install-deps.sh bench         what bench/run.sh needs
 #   install-deps.sh fresh-check   what scripts/fresh-machine-check.sh needs on this machine
 #   install-deps.sh package-build the build dependencies debian/control declares, and the
@@ -64,8 +66,17 @@ bench_relations() {
     printf '%s\n' libxdamage-dev libxtst-dev x11-apps
 }
 
+# The Windows program: Debian's mingw-w64 with the POSIX thread model (the default one has
+# no std::mutex in GCC 12), and nsis for the setup; CMake and Python build it.
+windows_relations() {
+    printf '%s\n' g++-mingw-w64-x86-64-posix nsis cmake python3
+}
+
 test_relations() {
     build_relations
+    windows_relations
+    # The Windows build's tests run under Wine.
+    printf '%s\n' wine wine64
     relations debian/tests/control Depends
     # Not used by the package's tests: the program as a Wayland client (a compositor and Qt's
     # Wayland platform plug-in), and the benchmark helper, which the tests build.
@@ -76,12 +87,13 @@ test_relations() {
 case "${1:-build}" in
 build) wanted="$(build_relations)" ;;
 test) wanted="$(test_relations)" ;;
+windows) wanted="$(windows_relations)" ;;
 bench) wanted="$(build_relations; bench_relations; printf '%s\n' xvfb xauth dbus-daemon)" ;;
 fresh-check) wanted="$(printf '%s\n' mmdebstrap xvfb xdotool python3)" ;;
 package-build) wanted="$(printf '%s\n' build-essential dpkg-dev)" ;;
 package-check) wanted="$(printf '%s\n' lintian devscripts faketime)" ;;
 autopkgtest) wanted="autopkgtest" ;;
-*) echo "usage: $0 [build|test|bench|fresh-check|package-build|package-check|autopkgtest]" >&2; exit 2 ;;
+*) echo "usage: $0 [build|test|windows|bench|fresh-check|package-build|package-check|autopkgtest]" >&2; exit 2 ;;
 esac
 
 if [ "$(id -u)" -eq 0 ]; then

@@ -66,8 +66,6 @@ class TestControls : public QObject
 
 private Q_SLOTS:
 
-    void taskbarName_data();
-    void taskbarName();
     void labelSizesToItsText();
     void rightAlignedLabelKeepsItsRightEdge();
     void staticTextHasTwoPixelMargin();
@@ -83,32 +81,6 @@ private Q_SLOTS:
 private:
     static std::unique_ptr<TestForm> loadTestForm();
 };
-
-void TestControls::taskbarName_data()
-{
-    QTest::addColumn<QString>("programFile");
-    QTest::addColumn<QString>("name");
-
-    QTest::newRow("installed") << "/usr/bin/kalvoranz"
-                               << "kalvoranz";
-    QTest::newRow("upper case") << "/opt/tools/KALVORANZ.EXE"
-                                << "Kalvoranz";
-    QTest::newRow("rest lowered") << "kAlVoRaNz"
-                                  << "kalvoranz";
-    QTest::newRow("cut at the first full stop") << "/tmp/Byte.Trainer.bin"
-                                                << "Byte";
-    QTest::newRow("umlaut") << "/x/ÄBC.Ü"
-                            << "Äbc";
-    QTest::newRow("empty") << ""
-                           << "";
-}
-
-void TestControls::taskbarName()
-{
-    QFETCH(QString, programFile);
-    QFETCH(QString, name);
-    QCOMPARE(toQString(TApplication::taskbarName(programFile.toStdU16String())), name);
-}
 
 void TestControls::labelSizesToItsText()
 {

@@ -82,3 +82,21 @@ std::string toUtf8(std::u16string_view text)
     }
     return utf8;
 }
+
+char16_t toLower(char16_t c)
+{
+    const auto between = [c](char16_t first, char16_t last) { return c >= first && c <= last; };
+    if (between(u'A', u'Z') || (between(0xC0, 0xDE) && c != 0xD7) || between(0x391, 0x3AB)
+        || between(0x410, 0x42F))
+        return char16_t(c + 0x20);
+    if (between(0x400, 0x40F))
+        return char16_t(c + 0x50);
+    // Latin Extended-A pairs its letters, capital first, on even or odd code points.
+    if ((between(0x100, 0x137) || between(0x14A, 0x177)) && c % 2 == 0)
+        return char16_t(c + 1);
+    if ((between(0x139, 0x148) || between(0x179, 0x17E)) && c % 2 == 1)
+        return char16_t(c + 1);
+    if (c == 0x178)
+        return 0xFF;
+    return c;
+}

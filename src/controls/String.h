@@ -11,3 +11,7 @@ using String = std::u16string;
 // U+FFFD.
 String fromUtf8(std::string_view utf8);
 std::string toUtf8(std::u16string_view text);
+
+// The lower-case form of a letter of the Latin, Greek or Cyrillic alphabets; any other
+// character as it is.
+char16_t toLower(char16_t character);

@@ -11,10 +11,14 @@ Three kinds of session:
   desktop  1280 × 1024 with the openbox window manager and the accessibility bus: the frame,
            the task bar, keys and pointer as a person uses them, and what a screen reader hears;
   screen-reader  the same with the Orca screen reader running: what it says as a blind
-           learner switches bits and resets the byte.
+           learner switches bits and resets the byte;
+  wine     the Windows build (kalvoranz.exe) under Wine, in a fresh prefix of its own, with
+           openbox: the same keys and pointer, its own reference pictures, what assistive
+           technology on Windows reads (--probe), and its setup (--setup).
 
   scenarios.py PROGRAM [--session bare|desktop|screen-reader] [--screenshots FOLDER] [--plain-qt PROGRAM]
-(without --session: every session, each in a process of its own)
+  scenarios.py PROGRAM.exe --session wine --probe PROBE.exe --setup SETUP.exe [--screenshots FOLDER]
+(without --session: every session of the Linux build, each in a process of its own)
 KALVORANZ_SCENARIOS=text runs only the scenarios whose names contain the text.
 KALVORANZ_RENEW_REFERENCES=1 writes the reference pictures anew from what the program shows
 (and fails all the same, so that a renewal never passes unnoticed).
@@ -35,7 +39,8 @@ import time
 import layout
 from harness import (DEADLINE, RED, SILVER, Failed, Program, Screenshot, Session, expect,
                      read_picture, start_accessibility_client, tool, wait_for, wait_until_equal,
-                     write_picture)
+                     window_area, write_picture)
+from wine import WinePrefix, WineProgram
 
 REFERENCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "references")
 READOUTS = ["zuletzt geschaltenes Bit", "Aktuell geschaltener Bitwert", "Aktuell geschaltener Gesamtwert",
@@ -114,13 +119,14 @@ def opens_at_its_place(t):
     expect("the panel's right edge", t.pixel(530, 200), SILVER)
 
 
-def looks_like_its_reference_pictures(t):
-    """At start, and after the bits 7, 5, 3 and 1 were switched on and 5 off again by the pointer."""
-    expect_reference(t, "start")
+def looks_like_its_reference_pictures(t, kind=""):
+    """At start, and after the bits 7, 5, 3 and 1 were switched on and 5 off again by the
+    pointer; kind: the build's part of the pictures' names ("wine-"), none for Linux's."""
+    expect_reference(t, kind + "start")
     for bit in (7, 5, 3, 1):
         t.switch(bit, True)
     t.switch(5, False)
-    expect_reference(t, "after-clicks")
+    expect_reference(t, kind + "after-clicks")
     if renewing_references():
         raise Failed(f"renewed the reference pictures in {REFERENCES}: look at them before you commit them")
 
@@ -653,6 +659,148 @@ SCREEN_READER = [
 ]
 
 
+
+# The scenarios of the Windows build under Wine. Wine draws the window's frame itself, so
+# the X window is the whole Windows window, frame included.
+
+def opens_at_its_place_on_windows(t):
+    expect("the window, frame included", window_area(t.window), (281, 114, 546, 428))
+    expect("title", t.property("WM_NAME"), '"Kalvoranz"')
+    x, y, width, height = t.client()
+    expect("client area within the frame", 281 < x and 114 < y and x + width < 281 + 546 and y + height < 114 + 428,
+           True)
+    expect("lamps at start", t.lamps(), {bit: SILVER for bit in range(8)})
+
+
+def start_state_on_windows(t):
+    expect_readouts(t, ["0"] * 6)
+    expect_lamps(t, set())
+    expect_focus(t, "RESET")
+    expect("role of the window's client area", t.named("Kalvoranz").role, "client")
+
+
+# What assistive technology on Windows reads at start, in the order the probe walks it:
+# role | name | description | states | default action.
+WINDOWS_TREE_AT_START = [
+    "client | Kalvoranz |  | focusable,focused | ",
+    "pane |  |  |  | ",
+    "static text | zuletzt geschaltenes Bit: 0 |  | read only | ",
+    "static text | Aktuell geschaltener Bitwert: 0 |  | read only | ",
+    "static text | Aktuell geschaltener Gesamtwert: 0 |  | read only | ",
+    "static text | Hex: 0 |  | read only | ",
+    "static text | mal 1: 0 |  | read only | ",
+    "static text | mal 16: 0 |  | read only | ",
+    "static text | zuletzt geschaltenes Bit: |  | read only | ",
+    "static text | Byte-Binär- Dezimalrechnung |  | read only | ",
+    "static text | Gesetzte Bits leuchten rot |  | read only | ",
+    "grouping | Gruppensteuerung |  |  | ",
+    "push button | RESET |  | focusable,focused | Drücken",
+    "push button | Schließen |  | focusable | Drücken",
+    "static text | Begonnen am: |  | read only | ",
+    "static text | 18.03.2024 |  | read only | ",
+    "static text | Aktueller Arbeitsstand |  | read only | ",
+    "static text | 26.03.2024 |  | read only | ",
+    "static text | Hex |  | read only | ",
+    "static text | mal 1 |  | read only | ",
+    "static text | mal 16 |  | read only | ",
+    *[f"static text | 2 hoch {bit} |  | read only | " for bit in range(7, -1, -1)],
+    *[f"push button | Bit {bit} | aus | focusable | Umschalten" for bit in range(7, -1, -1)],
+    *[f"graphic | Lampe Bit {bit}: aus |  |  | " for bit in range(7, -1, -1)],
+    *[f"static text | Stellenwert von Bit {bit}: {1 << bit} |  | invisible,read only | " for bit in range(7, -1, -1)],
+    "static text | Aktuell geschaltener Bitwert: |  | read only | ",
+    "static text | Aktuell geschaltener Gesamtwert: |  | read only | ",
+]
+
+
+def accessible_tree_on_windows(t):
+    """Every object's role, name, description, states and default action, as on Linux; the
+    default action of a bit button switches it, as a click does."""
+    expect("the accessible tree at start", [repr(node) for node in t.tree()], WINDOWS_TREE_AT_START)
+    t.press("Bit 3")
+    expect_lamps(t, {3})
+    expect_readouts(t, ["3", "8", "8", "08", "8", "0"])
+    wait_until_equal("Bit 3 after its default action", lambda: repr(t.named("Bit 3")),
+                     "push button | Bit 3 | an | checked,focusable | Umschalten")
+    for name, expected in (("Lampe Bit 3: aus", "graphic | Lampe Bit 3: an |  |  | "),
+                           ("Stellenwert von Bit 3: 8", "static text | Stellenwert von Bit 3: 8 |  | read only | ")):
+        expect(name, repr(t.named(name)), expected)
+
+
+def the_same_windows_window_with(arguments):
+    """Whatever the arguments, the same window, which c ends silently."""
+    def scenario(t):
+        expect("the window, frame included", window_area(t.window), (281, 114, 546, 428))
+        expect_reference(t, "wine-start")
+        t.key("c")
+        t.expect_silent_end()
+    return with_trainer(scenario, arguments=arguments)
+
+
+UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kalvoranz"
+START_MENU_ENTRY = r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Kalvoranz.lnk"
+INSTALLED = r"C:\Program Files\Kalvoranz"
+
+
+def setup_installs_and_uninstalls(context):
+    """The setup, silently: the program in Program Files, an entry in the Start menu and one
+    in the list of installed apps; the installed program runs; the uninstaller, silently,
+    leaves nothing of what the setup installed."""
+    if not context.setup:
+        raise Skipped("needs the setup (--setup)")
+    prefix = context.prefix
+    prefix.run("the setup", "wine", context.setup, "/S")
+    folder = prefix.path(INSTALLED)
+    expect("installed files", sorted(os.listdir(folder)), ["kalvoranz.exe", "uninstall.exe"])
+    expect("the Start-menu entry", os.path.isfile(prefix.path(START_MENU_ENTRY)), True)
+    entry = prefix.run("the installed apps' entry", "wine", "reg", "query", UNINSTALL_KEY)
+    for value in ("DisplayName    REG_SZ    Kalvoranz", "DisplayVersion    REG_SZ    1.0.0",
+                  f'UninstallString    REG_SZ    "{INSTALLED}\\uninstall.exe"'):
+        expect(f"'{value}' in the installed apps' entry", value in entry, True)
+    with context.trainer(path=INSTALLED + r"\kalvoranz.exe") as t:
+        t.switch(0, True)
+        t.key("c")
+        t.expect_silent_end()
+    prefix.run("the uninstaller", "wine", INSTALLED + r"\uninstall.exe", "/S")
+    # The uninstaller runs on from a copy of itself, which removes the folder.
+    wait_for("the installed folder to be removed", lambda: not os.path.exists(folder))
+    expect("the Start-menu entry after uninstalling", os.path.exists(prefix.path(START_MENU_ENTRY)), False)
+    try:
+        prefix.run("the installed apps' entry after uninstalling", "wine", "reg", "query", UNINSTALL_KEY)
+        raise Failed("the installed apps' entry is still there after uninstalling")
+    except Failed as failure:
+        if "still there" in str(failure):
+            raise
+
+
+WINE = [
+    ("opens at its place", with_trainer(opens_at_its_place_on_windows)),
+    ("looks like its reference pictures",
+     with_trainer(lambda t: looks_like_its_reference_pictures(t, "wine-"))),
+    ("start state", with_trainer(start_state_on_windows)),
+    ("the accessible tree", with_trainer(accessible_tree_on_windows)),
+    *[(f"bit {bit} on and off by pointer", with_trainer(bit_by_pointer(bit))) for bit in (7, 4, 0)],
+    ("Enter on a focused bit button", with_trainer(keys_on_focused_bit("Return"))),
+    ("Space on a focused bit button", with_trainer(keys_on_focused_bit("space"))),
+    ("Space held on a focused bit button clicks once", with_trainer(held_space_clicks_once)),
+    ("Esc during a press resets", with_trainer(escape_during_a_press_resets)),
+    ("Tab order around all ten buttons", with_trainer(tab_order)),
+    ("value 10", with_trainer(clicks_then([3, 1], ["1", "2", "10", "0A", "10", "0"]))),
+    ("all bits on", with_trainer(clicks_then([7, 6, 5, 4, 3, 2, 1, 0], ["0", "1", "255", "FF", "15", "15"]))),
+    ("RESET by pointer", with_trainer(reset_by("click"))),
+    ("RESET by Esc", with_trainer(reset_by("Escape"))),
+    ("Shift+Esc does nothing", with_trainer(ignored_key("shift+Escape"))),
+    ("Ctrl+C does nothing", with_trainer(ignored_key("ctrl+c"))),
+    ("c ends the program with status 0", with_trainer(ends_by("c"))),
+    ("C ends the program with status 0", with_trainer(ends_by("shift+c"))),
+    ("Alt+C ends the program with status 0", with_trainer(ends_by("alt+c"))),
+    ("the close box ends the program with status 0", with_trainer(ends_by("alt+F4"))),
+    *[(f"the same window with arguments: {name}", the_same_windows_window_with(arguments))
+      for name, arguments in (("options", ["--help", "-platform", "offscreen", "/S"]),
+                              ("very long", ["A" * 30000]))],
+    ("the setup installs and uninstalls", setup_installs_and_uninstalls),
+]
+
+
 class Skipped(Exception):
     """A row that cannot run with what this run was given."""
 
@@ -661,10 +809,13 @@ class Runner:
     """Runs a session's rows one after the other; a row's failure is reported with a
     screenshot and does not stop the others."""
 
-    def __init__(self, session, program, screenshots, plain_qt):
+    def __init__(self, session, program, screenshots, plain_qt=None, prefix=None, probe=None, setup=None):
         self.session = session
         self.program = program
         self.plain_qt = plain_qt
+        self.prefix = prefix
+        self.probe = probe
+        self.setup = setup
         self.screenshots = screenshots
         self.only = os.environ.get("KALVORANZ_SCENARIOS", "")
         self.passed = self.failed = 0
@@ -693,10 +844,16 @@ class Runner:
                 print(f"     releasing Space and the button failed: {cleanup}", flush=True)
 
     @contextlib.contextmanager
-    def trainer(self, **start):
-        """The program started for the running row (Program's arguments); where the row fails
-        while it runs, the failure's picture is taken before it is ended."""
-        with Program(self.session, self.program, **start) as trainer:
+    def trainer(self, path=None, **start):
+        """The program started for the running row (Program's arguments), the one under test
+        unless path names another; where the row fails while it runs, the failure's picture is
+        taken before it is ended."""
+        path = path or self.program
+        if self.prefix:
+            started = WineProgram(self.session, self.prefix, path, self.probe, **start)
+        else:
+            started = Program(self.session, path, **start)
+        with started as trainer:
             try:
                 yield trainer
             except Exception:
@@ -719,7 +876,9 @@ SESSIONS = {
     "bare": ({"size": (1024, 768)}, bare_rows),
     "desktop": ({"window_manager": True, "accessibility": True}, lambda: DESKTOP),
     "screen-reader": ({"window_manager": True, "screen_reader": True}, lambda: SCREEN_READER),
+    "wine": ({"window_manager": True}, lambda: WINE),
 }
+LINUX_SESSIONS = ["bare", "desktop", "screen-reader"]
 
 
 def every_session(options):
@@ -727,7 +886,7 @@ def every_session(options):
     the bus of the first session it connects to."""
     passed = failed = 0
     status = 0
-    for kind in SESSIONS:
+    for kind in LINUX_SESSIONS:
         command = [sys.executable, os.path.abspath(__file__), options.program, "--session", kind]
         for option, value in (("--screenshots", options.screenshots), ("--plain-qt", options.plain_qt)):
             if value:
@@ -755,6 +914,8 @@ def main():
     parser.add_argument("--session", choices=SESSIONS)
     parser.add_argument("--screenshots", default=None)
     parser.add_argument("--plain-qt", help="a plain Qt window (bench/floor.cpp), to learn what Qt itself writes")
+    parser.add_argument("--probe", help="the Windows build's accessibility probe (wine session)")
+    parser.add_argument("--setup", help="the Windows build's setup (wine session)")
     options = parser.parse_args()
     # Ended from outside, the session still ends the display, buses and screen reader it
     # started (an Orca left running would hold up the next session of this user).
@@ -767,10 +928,13 @@ def main():
     FAILURE_PICTURES = screenshots
     set_up, rows = SESSIONS[options.session]
     try:
-        with Session(**set_up) as session:
+        with Session(**set_up) as session, \
+                (WinePrefix() if options.session == "wine" else contextlib.nullcontext()) as prefix:
             if session.accessibility:
                 start_accessibility_client()
-            runner = Runner(session, os.path.abspath(options.program), screenshots, options.plain_qt)
+            runner = Runner(session, os.path.abspath(options.program), screenshots, options.plain_qt, prefix,
+                            options.probe and os.path.abspath(options.probe),
+                            options.setup and os.path.abspath(options.setup))
             for name, row in rows():
                 runner.run(name, row)
     except Failed as failure:  # the session could not be set up

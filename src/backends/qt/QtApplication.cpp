@@ -6,8 +6,8 @@
 #include "Machine.h"
 #include "QtFont.h"
 #include "QtPeers.h"
+#include "TApplication.h"
 
-#include <QFileInfo>
 #include <QScreen>
 #include <QStyleFactory>
 
@@ -49,15 +49,9 @@ QtApplication::QtApplication(const char *programPath)
     setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     setPalette(classicPalette());
     setFont(QtFont::toQFont(TFont(), primaryScreen()->devicePixelRatio()));
-    setApplicationName(taskbarName(applicationFilePath()));
+    setApplicationName(toQString(TApplication::taskbarName(fromQString(applicationFilePath()))));
     setWindowIcon(iconFromFile(QStringLiteral(":/icons/application.xpm")));
     Accessibility::install();
-}
-
-QString QtApplication::taskbarName(const QString &programFile)
-{
-    const QString name = QFileInfo(programFile).fileName().section(QLatin1Char('.'), 0, 0);
-    return name.left(1) + name.mid(1).toLower();
 }
 
 int QtApplication::run()

@@ -14,9 +14,6 @@ public:
     // programPath is the path the program was started by (argv[0]); it may be null.
     explicit QtApplication(const char *programPath);
 
-    // See TApplication::taskbarName.
-    static QString taskbarName(const QString &programFile);
-
     // Runs the event loop until the last window closes; the exit code. Where the machine ends
     // the process after the event loop (Machine::eventLoopEnded), it ends here.
     int run();

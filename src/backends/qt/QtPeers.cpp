@@ -387,11 +387,6 @@ TApplication::TApplication(const char *programPath)
 
 TApplication::~TApplication() = default;
 
-String TApplication::taskbarName(const String &programFile)
-{
-    return fromQString(QtApplication::taskbarName(toQString(programFile)));
-}
-
 int TApplication::run()
 {
     if (m_forms.empty())

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <windows.h>
+
+#include <oleacc.h>
+
+#include <vector>
+
+class TControl;
+struct ControlPeer;
+
+// A control as assistive technology sees it on Windows: its own IAccessible, which its
+// window returns when asked (a graphic control's is a child of its parent's). Names, roles
+// and states say what the program's controls say on every platform: a bit button is a
+// button checked while its bit is on, described "an" or "aus"; a readout is named with the
+// caption that labels it ("Hex: 81"); a ring around a lamp is decoration, not shown.
+class Accessible : public IAccessible
+{
+public:
+    // The answer to WM_GETOBJECT for the control's client area; 0 where there is none.
+    static LRESULT answer(TControl *control, WPARAM wParam);
+
+    // Tell assistive technology what changed.
+    static void nameChanged(const TControl *control);
+    static void descriptionChanged(const TControl *control);
+    static void stateChanged(const TControl *control);
+
+    // The control is going away: its object answers nothing more.
+    static void disconnect(ControlPeer &peer);
+
+    // IUnknown
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void **object) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+
+    // IDispatch: not supported, as for most controls' objects.
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT *count) override;
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo **) override;
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR *, UINT, LCID, DISPID *) override;
+    HRESULT STDMETHODCALLTYPE Invoke(
+        DISPID, REFIID, LCID, WORD, DISPPARAMS *, VARIANT *, EXCEPINFO *, UINT *) override;
+
+    // IAccessible
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch **parent) override;
+    HRESULT STDMETHODCALLTYPE get_accChildCount(long *count) override;
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch **object) override;
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR *name) override;
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR *value) override;
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR *description) override;
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT *role) override;
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT *state) override;
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR *help) override;
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR *file, VARIANT child, long *topic) override;
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR *shortcut) override;
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT *focus) override;
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT *selection) override;
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR *action) override;
+    HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override;
+    HRESULT STDMETHODCALLTYPE accLocation(
+        long *left, long *top, long *width, long *height, VARIANT child) override;
+    HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT *end) override;
+    HRESULT STDMETHODCALLTYPE accHitTest(long left, long top, VARIANT *child) override;
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override;
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override;
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override;
+
+private:
+    explicit Accessible(TControl *control);
+    virtual ~Accessible() = default;
+
+    static Accessible &of(TControl *control);
+    // The controls a screen reader meets inside this one, without decoration.
+    std::vector<TControl *> shownChildren() const;
+    static void notify(const TControl *control, DWORD event);
+    HRESULT self(const VARIANT &child) const;
+
+    LONG m_references = 1; // the peer's
+    TControl *m_control;
+};

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "String.h"
+
+#include <cstdio>
+#include <string>
+
+// Tests that build for every platform the program runs on, without a test framework the
+// other platform lacks: each case compares what it saw with what it expected and prints
+// what differs; the program's exit status is the number of failed cases.
+class Check
+{
+public:
+    explicit Check(const char *testName)
+        : m_testName(testName)
+    {
+    }
+
+    template <class Seen, class Expected>
+    void equal(const std::string &caseName, const Seen &seen, const Expected &expected)
+    {
+        ++m_cases;
+        if (seen == expected)
+            return;
+        ++m_failures;
+        std::printf("FAIL: %s: %s: expected %s, saw %s\n", m_testName, caseName.c_str(),
+            shown(expected).c_str(), shown(seen).c_str());
+    }
+
+    int result() const
+    {
+        std::printf("%s: %d cases, %d failed\n", m_testName, m_cases, m_failures);
+        std::fflush(stdout);
+        return m_failures;
+    }
+
+private:
+    static std::string shown(const String &text) { return '"' + toUtf8(text) + '"'; }
+    static std::string shown(const char16_t *text) { return shown(String(text)); }
+    static std::string shown(bool value) { return value ? "true" : "false"; }
+    template <class Number> static std::string shown(const Number &value)
+    {
+        return std::to_string(value);
+    }
+
+    const char *m_testName;
+    int m_cases = 0;
+    int m_failures = 0;
+};

@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program's texts that no window is needed for: numbers as the readouts show them,
+// captions with their accelerators, and the name a desktop gives the program.
+#include "Caption.h"
+#include "Check.h"
+#include "NumberText.h"
+#include "TApplication.h"
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+namespace {
+
+void decimalAndHex(Check &check)
+{
+    struct Row
+    {
+        const char *name;
+        std::int64_t value;
+        const char16_t *decimal;
+        const char16_t *hex; // at least two digits
+    };
+    const Row rows[] = {
+        { "zero", 0, u"0", u"00" },
+        { "ten needs a leading zero", 10, u"10", u"0A" },
+        { "bit 7", 128, u"128", u"80" },
+        { "all bits", 255, u"255", u"FF" },
+        { "more than two digits", 4096, u"4096", u"1000" },
+        { "negative", -1, u"-1", u"FFFFFFFFFFFFFFFF" },
+        { "largest", std::numeric_limits<std::int64_t>::max(), u"9223372036854775807",
+            u"7FFFFFFFFFFFFFFF" },
+    };
+    for (const Row &row : rows) {
+        check.equal(std::string("decimal, ") + row.name, NumberText::decimal(row.value), row.decimal);
+        check.equal(std::string("hex, ") + row.name, NumberText::hex(row.value, 2), row.hex);
+    }
+}
+
+void fixedPoint(Check &check)
+{
+    struct Row
+    {
+        std::string name;
+        double value;
+        int precision;
+        int decimals;
+        String expected;
+    };
+    std::vector<Row> rows;
+    for (int power = 0; power < 8; ++power) {
+        const String text = NumberText::decimal(1 << power);
+        rows.push_back({ "place value " + toUtf8(text), double(1 << power), 19, 0, text });
+    }
+    rows.insert(rows.end(),
+        {
+            { "rounds half away from zero", 2.5, 19, 0, u"3" },
+            { "negative half", -2.5, 19, 0, u"-3" },
+            { "no negative zero", -0.2, 19, 0, u"0" },
+            { "two decimals", 3.14159, 19, 2, u"3.14" },
+            { "too many digits for the precision", 1e25, 19, 0, u"1E25" },
+            // At the edge: as many integer digits as the precision allows, and one more.
+            { "9.5 at precision 1", 9.5, 1, 2, u"9.50" },
+            { "10 at precision 1", 10.0, 1, 2, u"10" },
+            { "-10 at precision 1", -10.0, 1, 2, u"-10" },
+            { "99 at precision 2", 99.0, 2, 1, u"99.0" },
+            { "100 at precision 2", 100.0, 2, 1, u"100" },
+            { "1000 at precision 3", 1000.0, 3, 1, u"1000" },
+        });
+    for (const Row &row : rows)
+        check.equal("fixed, " + row.name, NumberText::fixed(row.value, row.precision, row.decimals), row.expected);
+}
+
+void generalFloat(Check &check)
+{
+    struct Row
+    {
+        const char *name;
+        double value;
+        const char16_t *expected;
+    };
+    const Row rows[] = {
+        { "zero", 0.0, u"0" },
+        { "negative zero", -0.0, u"0" },
+        { "one", 1.0, u"1" },
+        { "fraction", 0.5, u"0.5" },
+        { "fifteen digits at most", 1.0 / 3.0, u"0.333333333333333" },
+        { "large", 1e20, u"1E20" },
+        { "small", 1e-5, u"1E-5" },
+        { "infinite", std::numeric_limits<double>::infinity(), u"INF" },
+    };
+    for (const Row &row : rows)
+        check.equal(std::string("general, ") + row.name, NumberText::general(row.value), row.expected);
+}
+
+void toInt32(Check &check)
+{
+    struct Row
+    {
+        const char *name;
+        const char16_t *text;
+        std::optional<std::int32_t> expected;
+    };
+    const Row rows[] = {
+        { "place value", u"128", 128 },
+        { "one", u"1", 1 },
+        { "negative", u"-42", -42 },
+        { "largest", u"2147483647", 2147483647 },
+        { "too large", u"2147483648", std::nullopt },
+        { "empty", u"", std::nullopt },
+        { "blank before", u" 12", std::nullopt },
+        { "blank after", u"12 ", std::nullopt },
+        { "not a number", u"12a", std::nullopt },
+        { "decimal point", u"1.0", std::nullopt },
+    };
+    for (const Row &row : rows) {
+        const std::optional<std::int32_t> value = NumberText::toInt32(row.text);
+        check.equal(std::string("toInt32 valid, ") + row.name, value.has_value(), row.expected.has_value());
+        if (value && row.expected)
+            check.equal(std::string("toInt32, ") + row.name, *value, *row.expected);
+    }
+}
+
+void captions(Check &check)
+{
+    struct Row
+    {
+        const char *name;
+        const char16_t *caption;
+        const char16_t *plain;
+        char16_t accelerator;
+    };
+    const Row rows[] = {
+        { "marked letter", u"S&chließen", u"Schließen", u'c' },
+        { "marked first", u"&Nein", u"Nein", u'N' },
+        { "none", u"RESET", u"RESET", 0 },
+        { "doubled ampersand is one", u"A&&B", u"A&B", 0 },
+        { "doubled, then a mark", u"A&&B&c", u"A&Bc", u'c' },
+        { "first mark counts", u"&a&b", u"ab", u'a' },
+        { "ampersand at the end", u"AB&", u"AB&", 0 },
+        { "umlaut marked", u"&Ändern", u"Ändern", u'Ä' },
+    };
+    for (const Row &row : rows) {
+        check.equal(std::string("plain caption, ") + row.name, Caption::plain(row.caption), row.plain);
+        check.equal(std::string("accelerator, ") + row.name, int(Caption::accelerator(row.caption)),
+            int(row.accelerator));
+    }
+}
+
+void taskbarNames(Check &check)
+{
+    struct Row
+    {
+        const char *name;
+        const char16_t *programFile;
+        const char16_t *expected;
+    };
+    const Row rows[] = {
+        { "installed", u"/usr/bin/kalvoranz", u"kalvoranz" },
+        { "upper case", u"/opt/tools/KALVORANZ.EXE", u"Kalvoranz" },
+        { "rest lowered", u"kAlVoRaNz", u"kalvoranz" },
+        { "cut at the first full stop", u"/tmp/Byte.Trainer.bin", u"Byte" },
+        { "umlaut", u"/x/ÄBC.Ü", u"Äbc" },
+        { "Greek", u"/x/ΑΒΓ", u"Αβγ" },
+        { "Cyrillic", u"/x/ЖЁЛ", u"Жёл" },
+        { "empty", u"", u"" },
+#ifdef _WIN32
+        { "Windows folder", u"C:\\Programme\\Kalvoranz\\KALVORANZ.EXE", u"Kalvoranz" },
+#endif
+    };
+    for (const Row &row : rows)
+        check.equal(std::string("taskbar name, ") + row.name, TApplication::taskbarName(row.programFile), row.expected);
+}
+
+} // namespace
+
+int main()
+{
+    Check check("tst_text");
+    decimalAndHex(check);
+    fixedPoint(check);
+    generalFloat(check);
+    toInt32(check);
+    captions(check);
+    taskbarNames(check);
+    return check.result() ? 1 : 0;
+}

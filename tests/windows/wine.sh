@@ -1,0 +1,21 @@
+#!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs a Windows program under Wine for CTest, in a Wine prefix of the build's own:
+#   wine.sh PREFIX-FOLDER PROGRAM [ARGUMENT...]
+# Wine's server and the services a prefix starts outlive the program; started here with
+# their output on /dev/null, they do not hold CTest's pipe, which CTest waits on.
+set -eu
+folder="$1"
+shift
+export HOME="$folder/home" WINEPREFIX="$folder/prefix" WINEDEBUG=-all
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+unset DISPLAY WAYLAND_DISPLAY
+mkdir -p "$HOME"
+if [ ! -d "$WINEPREFIX" ]; then
+    wineboot --init </dev/null >/dev/null 2>&1
+fi
+# Kept for a few seconds after its last program, so the next test finds it running; the
+# call fails where one runs already.
+wineserver -p5 </dev/null >/dev/null 2>&1 || true
+wineboot </dev/null >/dev/null 2>&1
+exec wine "$@"
