@@ -9,7 +9,8 @@
 #      through /tmp/.X11-unix, that the window "Kalvoranz" appears and that c ends the
 #      program with status 0;
 #   2. runs scripts/run.sh again and requires it to print nothing and start the same way;
-#   3. (not with --quick) runs scripts/test.sh and requires it to pass;
+#   3. (not with --quick) runs scripts/test.sh and requires it to pass, then
+#      scripts/package-windows.sh --reproducible: the Windows program and its setup;
 #   in a package root,
 #   4. runs scripts/package.sh: builds the source and binary packages with only the declared
 #      build dependencies installed, and checks them (lintian, hardening; not with --quick,
@@ -201,6 +202,9 @@ program_root() {
         as_user_logged "$1-test" scripts/test.sh
         grep -E 'tests passed|Test #|Installing' "$work/$1-test.log" | sed 's/^/    /'
         say "scripts/test.sh passed"
+        as_user_logged "$1-package-windows" scripts/package-windows.sh --reproducible
+        sed 's/^/    /' "$work/$1-package-windows.log"
+        say "scripts/package-windows.sh --reproducible passed"
     fi
 }
 
