@@ -726,6 +726,65 @@ def accessible_tree_on_windows(t):
         expect(name, repr(t.named(name)), expected)
 
 
+def resize_scrolls_on_windows(t):
+    """Smaller than its content, the window has scroll bars, and its content scrolls under
+    them; larger, it has none and its brush shows beside the panel."""
+    readout = "Aktuell geschaltener Gesamtwert: 0"
+
+    def in_view():
+        x, y, width, height = t.client()
+        left, top, box_width, box_height = t.named(readout).location
+        return x <= left and left + box_width <= x + width and y <= top and top + box_height <= y + height
+
+    def resize(width, height):
+        tool("xdotool", "windowsize", t.window, str(width), str(height))
+        wait_for(f"the window at {width} × {height}", lambda: window_area(t.window)[2:] == (width, height))
+        t.client_area = wait_until_changed("the client area", lambda: t.tree()[0].location, t.client_area)
+
+    def page(bar_point, what):
+        """Clicks the scroll bar's track at bar_point until the readout has scrolled into view
+        that way, each click waiting for the readout to move."""
+        for _ in range(10):
+            if what():
+                return
+            before = t.named(readout).location
+            tool("xdotool", "mousemove", *(str(v) for v in bar_point(t.client())), "click", "1")
+            t.snapshot = None
+            wait_until_changed(f"the readout to scroll ({what.__name__})", lambda: t.named(readout).location, before)
+        raise Failed(f"{readout} did not scroll into view ({what.__name__})")
+
+    resize(300, 200)
+    expect(f"'{readout}' in view before scrolling", in_view(), False)
+
+    def down_far_enough():
+        x, y, width, height = t.client()
+        top = t.named(readout).location[1]
+        return y <= top and top + t.named(readout).location[3] <= y + height
+
+    # The vertical bar is just right of the client area, the horizontal one just below it;
+    # their tracks are clicked near their far ends.
+    page(lambda area: (area[0] + area[2] + 8, area[1] + area[3] - 24), down_far_enough)
+    page(lambda area: (area[0] + area[2] - 24, area[1] + area[3] + 8), in_view)
+
+    # It is painted where it now is: its digit in maroon.
+    def maroon_pixels():
+        x, y, width, height = t.named(readout).location
+        shot = Screenshot((x, y, width, height))
+        return sum(1 for i in range(x, x + width) for j in range(y, y + height)
+                   if shot.pixel(i, j)[0] > 100 and shot.pixel(i, j)[1] < 60)
+    wait_for("maroon pixels of the scrolled readout", lambda: maroon_pixels() > 10)
+
+    resize(800, 600)
+    wait_for("the content back at its place", lambda: t.named(readout).location[:2] == (
+        t.client()[0] + 248, t.client()[1] + 344))
+    wait_for("wide silver strips", lambda: t.pixel(700, 100) == SILVER and t.pixel(100, 550) == SILVER)
+
+
+def wait_until_changed(what, probe, before):
+    """Polls probe() until it returns something other than before; that value."""
+    return wait_for(what, lambda: (value := probe()) != before and value)
+
+
 def the_same_windows_window_with(arguments):
     """Whatever the arguments, the same window, which c ends silently."""
     def scenario(t):
@@ -794,6 +853,7 @@ WINE = [
     ("C ends the program with status 0", with_trainer(ends_by("shift+c"))),
     ("Alt+C ends the program with status 0", with_trainer(ends_by("alt+c"))),
     ("the close box ends the program with status 0", with_trainer(ends_by("alt+F4"))),
+    ("resizing scrolls and widens the strips", with_trainer(resize_scrolls_on_windows)),
     *[(f"the same window with arguments: {name}", the_same_windows_window_with(arguments))
       for name, arguments in (("options", ["--help", "-platform", "offscreen", "/S"]),
                               ("very long", ["A" * 30000]))],
