@@ -35,16 +35,24 @@ bool isMissing(const QString &package)
     return missing == u"both" || missing == package;
 }
 
-// The kind of face the system's font configuration takes a family for: "serif",
+// The machine's own font configuration, as this test set it up (the missing package
+// hidden). The test's questions about the machine go to it, never to the program, whose
+// fonts are under test.
+FcConfig *machine()
+{
+    static const std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> system(
+        FcInitLoadConfigAndFonts(), &FcConfigDestroy);
+    return system.get();
+}
+
+// The kind of face the machine's font configuration takes a family for: "serif",
 // "sans-serif" or "monospace" (the first of these it appends to the family's name).
 QString kindOf(const QString &family)
 {
-    static const std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> system(
-        FcInitLoadConfig(), &FcConfigDestroy);
     FcPattern *pattern = FcPatternCreate();
     FcPatternAddString(
         pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.toUtf8().constData()));
-    FcConfigSubstitute(system.get(), pattern, FcMatchPattern);
+    FcConfigSubstitute(machine(), pattern, FcMatchPattern);
     QString kind;
     FcChar8 *name = nullptr;
     for (int i = 0;
@@ -57,11 +65,42 @@ QString kindOf(const QString &family)
     return kind;
 }
 
-// Whether the system has a face of this kind at all: the face it serves for the kind's generic
-// name is of that kind (a machine with only Wine's fonts has no monospaced one).
-bool systemHasFaceOfKind(const QString &kind)
+// The families of the machine's font configuration.
+QStringList machineFamilies()
 {
-    return kindOf(QFontInfo(QFont(kind)).family()) == kind;
+    FcPattern *pattern = FcPatternCreate();
+    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet *fonts = FcFontList(machine(), pattern, objects);
+    QStringList families;
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcChar8 *family = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch)
+            families << QString::fromUtf8(reinterpret_cast<const char *>(family));
+    }
+    if (fonts)
+        FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return families;
+}
+
+// Whether the machine has a face of this kind at all: the face its configuration serves for
+// the kind's generic name is of that kind (a machine with only Wine's fonts has no monospaced
+// one).
+bool machineHasFaceOfKind(const QString &kind)
+{
+    FcPattern *pattern = FcNameParse(reinterpret_cast<const FcChar8 *>(kind.toUtf8().constData()));
+    FcConfigSubstitute(machine(), pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern *match = FcFontMatch(machine(), pattern, &result);
+    FcChar8 *family = nullptr;
+    const bool has = match && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch
+        && kindOf(QString::fromUtf8(reinterpret_cast<const char *>(family))) == kind;
+    if (match)
+        FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return has;
 }
 
 } // namespace
@@ -101,11 +140,7 @@ void TestFonts::initTestCase()
 {
     QVERIFY2(missing == u"fonts-wine" || missing == u"fonts-liberation" || missing == u"both",
         "the first argument names the missing package: fonts-wine, fonts-liberation or both");
-    // Qt lists the generic names among the families whether or not a face serves them.
-    QStringList others = QFontDatabase::families();
-    for (const char *name : { "MS Sans Serif", "Monospace", "Sans Serif", "Serif" })
-        others.removeAll(QString::fromLatin1(name));
-    if (isMissing(QStringLiteral("fonts-liberation")) && others.isEmpty())
+    if (isMissing(QStringLiteral("fonts-liberation")) && machineFamilies().isEmpty())
         QSKIP("this machine has no fonts besides the ones hidden");
 }
 
@@ -198,7 +233,7 @@ void TestFonts::facesKeepTheirKindAndSize()
         if (!packaged.isEmpty())
             QVERIFY2(shown.family() == packaged,
                 qPrintable(where + QStringLiteral(", not ") + packaged));
-        else if (systemHasFaceOfKind(kind))
+        else if (machineHasFaceOfKind(kind))
             QVERIFY2(kindOf(shown.family()) == kind,
                 qPrintable(where + QStringLiteral(", not ") + kind));
         QVERIFY2(size * 3 >= designed->height * 2 && size <= designed->height,

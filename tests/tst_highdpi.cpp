@@ -16,8 +16,12 @@ class TestHighDpi : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (qFuzzyCompare(qApp->devicePixelRatio(), 1.0))
+        // Asked of the environment, not of the program: a program that turned scaling off
+        // must fail here, not skip.
+        const double scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble();
+        if (scale <= 0 || qFuzzyCompare(scale, 1.0))
             QSKIP("needs a scaled screen: QT_SCALE_FACTOR, as CTest sets it");
+        QCOMPARE(qApp->devicePixelRatio(), scale);
     }
     void init()
     {

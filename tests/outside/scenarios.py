@@ -484,39 +484,59 @@ def resize_scrolls(t):
     wait_for("wide silver strips", lambda: t.pixel(700, 100) == SILVER and t.pixel(100, 550) == SILVER)
 
 
-def changes_are_heard(t):
-    """A screen reader is told of a switched bit without re-reading the window."""
+def events_heard(t, kinds, act, enough):
+    """The events of these kinds a screen reader hears while act() runs and after, until
+    enough(heard) holds or the deadline has passed: (kind, source's name, source's
+    description, detail1) each."""
     from gi.repository import Atspi, GLib
     heard = []
 
     def on_event(event):
-        heard.append((event.type, event.source.get_name(), event.source.get_description()))
+        heard.append((event.type, event.source.get_name(), event.source.get_description(), event.detail1))
     listener = Atspi.EventListener.new(on_event)
-    kinds = ["object:property-change:accessible-description", "object:property-change:accessible-name"]
     for kind in kinds:
         listener.register(kind)
-    expected = {
-        ("object:property-change:accessible-name", "Lampe Bit 5: an", ""),
-        ("object:property-change:accessible-description", "Bit 5", "an"),
-        ("object:property-change:accessible-name", "Aktuell geschaltener Bitwert: 32", ""),
-    }
     context = GLib.MainContext.default()
-
-    def pump(seconds, done=lambda: False):
-        end = time.monotonic() + seconds
-        while time.monotonic() < end and not done():
-            context.iteration(False)
-            time.sleep(0.01)
     try:
         # The registry tells the program of the new listener before it answers the
         # registration, so a call to the program made after that reaches it later.
         t.app.get_child_count()
-        t.click_bit(5)
-        pump(DEADLINE, lambda: expected <= set(heard))
+        act(lambda: context.iteration(False))
+        end = time.monotonic() + DEADLINE
+        while time.monotonic() < end and not enough(heard):
+            context.iteration(False)
+            time.sleep(0.01)
     finally:
         for kind in kinds:
             listener.deregister(kind)
+    return heard
+
+
+def changes_are_heard(t):
+    """A screen reader is told of a switched bit without re-reading the window."""
+    expected = {
+        ("object:property-change:accessible-name", "Lampe Bit 5: an", "", 0),
+        ("object:property-change:accessible-description", "Bit 5", "an", 0),
+        ("object:property-change:accessible-name", "Aktuell geschaltener Bitwert: 32", "", 0),
+    }
+    heard = events_heard(t, ["object:property-change:accessible-description", "object:property-change:accessible-name"],
+                         lambda pump: t.click_bit(5), lambda heard: expected <= set(heard))
     expect("events not heard", expected - set(heard), set())
+
+
+def every_toggle_is_heard(t):
+    """Each switch of a bit tells a screen reader that its button is checked or not, the
+    third as the first."""
+    def switch_three_times(pump):
+        for on in (True, False, True):
+            t.switch(4, on)
+            pump()
+    def checked(heard):
+        """Whether Bit 4 was checked, event by event."""
+        return [on for kind, name, _, on in heard if name == "Bit 4"]
+    heard = events_heard(t, ["object:state-changed:checked"], switch_three_times,
+                         lambda heard: len(checked(heard)) >= 3)
+    expect("Bit 4 checked, event by event", checked(heard), [1, 0, 1])
 
 
 # What a screen reader says, as a blind learner uses the program.
@@ -624,6 +644,7 @@ DESKTOP = [
     ("the close box ends the program with status 0", with_trainer(ends_by("alt+F4"))),
     ("resizing scrolls and widens the strips", with_trainer(resize_scrolls)),
     ("a switched bit is heard", with_trainer(changes_are_heard)),
+    ("every toggle of a bit is heard", with_trainer(every_toggle_is_heard)),
 ]
 # One run of the program: Orca 48 that saw a window close just before another one opened
 # now and then keeps presenting neither that one's focus nor its changes.

@@ -4,7 +4,10 @@
 the keyboard, c 0.3 s after its lamp turned red, each of which must end the program with
 status 0.
 
-  wayland_cycles.py PROGRAM [CYCLES]
+  wayland_cycles.py PROGRAM [CYCLES] [--exit-probe LIBRARY]
+With --exit-probe (tests/exit_probe.cpp, preloaded into the program), each cycle also requires
+that the program ended at once after its event loop, without the teardown that can hang on
+Wayland; one run on the X display first shows that the probe sees a teardown where there is one.
 Weston runs in a window of a virtual X display of its own, so that xdotool's keys and
 screenshots reach it; the program is its client. Needs Debian's weston and qt6-wayland.
 """
@@ -55,10 +58,47 @@ def active(x, y):
     return sum(1 for _ in pixels_of(Screenshot((x + left, y + top, width, height)), BLACK)) > 250
 
 
-def cycle(program, area, number):
+def probed(environment, probe, folder):
+    """The environment with the exit probe preloaded, and the file it writes on a teardown."""
+    if not probe:
+        return environment, None
+    marker = os.path.join(folder, "teardown")
+    return dict(environment, LD_PRELOAD=probe, KALVORANZ_EXIT_PROBE=marker), marker
+
+
+def probe_sees_a_teardown(program, probe):
+    """On the X display the program ends through its teardown: the probe must say so, or its
+    silence on Wayland would prove nothing."""
+    with tempfile.TemporaryDirectory() as folder:
+        environment, marker = probed(dict(os.environ, QT_QPA_PLATFORM="xcb"), probe, folder)
+        process = subprocess.Popen([program], env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            window = wait_for("the trainer's window on the X display", lambda: tool(
+                "xdotool", "search", "--all", "--onlyvisible", "--pid", str(process.pid), "--name", "^Kalvoranz$",
+                may_find_nothing=True).split("\n")[0])
+            tool("xdotool", "windowfocus", "--sync", window, "key", "c")
+            status = process.wait(timeout=DEADLINE)
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+        if status != 0 or not os.path.exists(marker):
+            raise Failed(f"on the X display (status {status}) the exit probe saw no teardown: it cannot tell")
+
+
+def cycle(program, area, number, probe=None):
     # No window decorations: the surface is the client area, whose layout is looked at.
     environment = dict(os.environ, WAYLAND_DISPLAY=SOCKET, QT_QPA_PLATFORM="wayland",
                        QT_WAYLAND_DISABLE_WINDOWDECORATION="1")
+    with tempfile.TemporaryDirectory() as folder:
+        environment, marker = probed(environment, probe, folder)
+        run_cycle(program, area, number, environment)
+        if marker and os.path.exists(marker):
+            raise Failed(f"cycle {number}: the program ran its teardown after the event loop on Wayland,"
+                         " which can hang there; it must end at once")
+
+
+def run_cycle(program, area, number, environment):
     # Weston may still show the window of the cycle before for a moment.
     wait_for(f"cycle {number}: weston without a trainer's window", lambda: trainer_area(area) is None)
     with tempfile.TemporaryFile() as errors:
@@ -91,10 +131,18 @@ def cycle(program, area, number):
 
 
 def main():
-    program = sys.argv[1]
-    cycles = int(sys.argv[2]) if len(sys.argv) > 2 else 30
+    arguments = sys.argv[1:]
+    probe = None
+    if "--exit-probe" in arguments:
+        at = arguments.index("--exit-probe")
+        probe = os.path.abspath(arguments[at + 1])
+        del arguments[at:at + 2]
+    program = arguments[0]
+    cycles = int(arguments[1]) if len(arguments) > 1 else 30
     try:
         with Session(size=(1280, 1024)) as session:
+            if probe:
+                probe_sees_a_teardown(program, probe)
             socket = os.path.join(os.environ["XDG_RUNTIME_DIR"], SOCKET)
             session.helper("weston", ["weston", "--backend=x11-backend.so", f"--socket={SOCKET}",
                                       "--width=1024", "--height=768", "--idle-time=0"],
@@ -109,7 +157,7 @@ def main():
             tool("xdotool", "windowfocus", "--sync", window)
             for number in range(1, cycles + 1):
                 try:
-                    cycle(program, area, number)
+                    cycle(program, area, number, probe)
                 except Failed:
                     path = os.path.join(tempfile.gettempdir(), "wayland-cycles-failure.png")
                     Screenshot.save_screen(path)
