@@ -74,7 +74,10 @@ public:
     }
 
     // The centre of the lamp of column p, in client coordinates.
-    static QPoint lampCentre(int p) { return { 53 + 34 * p, 112 }; }
+    static QPoint lampCentre(int p)
+    {
+        return { BIT_COLUMNS_LAMP_X + BIT_COLUMNS_PITCH * p, BIT_COLUMNS_LAMP_Y };
+    }
 
     // Empty where left ends before right begins; otherwise where each ends and begins.
     static QString overlap(const QWidget *left, const QWidget *right)

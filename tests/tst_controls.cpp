@@ -88,21 +88,15 @@ void TestControls::labelSizesToItsText()
     auto *label = new QtLabel(&parent);
     label->setGeometry(30, 40, 16, 5);
     label->setCaption(QStringLiteral("128"));
-    const QFontMetrics metrics = label->fontMetrics();
-    QCOMPARE(label->geometry(),
-        QRect(30, 40, metrics.horizontalAdvance(QStringLiteral("128")), metrics.height()));
-    QCOMPARE(label->size(), QSize(18, 13)); // the window font's classic cell
+    QCOMPARE(label->geometry(), QRect(30, 40, 18, 13)); // the window font's classic cell
 
     // A scalable face: the bitmap face would render 30 px as its 13-px cell.
     QFont larger = label->font();
-    larger.setFamily(QStringLiteral("Times New Roman"));
+    larger.setFamily(QStringLiteral("Liberation Serif"));
     larger.setPixelSize(30);
     label->setFont(larger);
     QCOMPARE(label->pos(), QPoint(30, 40));
-    QCOMPARE(label->size(),
-        QSize(QFontMetrics(larger).horizontalAdvance(QStringLiteral("128")),
-            QFontMetrics(larger).height()));
-    QVERIFY2(label->height() > 30, "the label grew with its font");
+    QCOMPARE(label->size(), QSize(45, 33)); // three digits of half an em; the face's line
 }
 
 void TestControls::rightAlignedLabelKeepsItsRightEdge()
@@ -116,7 +110,7 @@ void TestControls::rightAlignedLabelKeepsItsRightEdge()
     QCOMPARE(label->geometry().right(), 99);
     label->setAlignment(Qt::AlignHCenter);
     label->setCaption(QStringLiteral("7"));
-    QCOMPARE(label->x(), 100 - label->fontMetrics().horizontalAdvance(QStringLiteral("255")));
+    QCOMPARE(label->x(), 100 - 18); // "255" was three digits of six pixels
 }
 
 void TestControls::staticTextHasTwoPixelMargin()

@@ -6,6 +6,7 @@
 #include "Colors.h"
 
 #include <QFontInfo>
+#include <QMap>
 #include <QTest>
 #include <QtMath>
 
@@ -77,7 +78,9 @@ void TestHighDpi::paintedAtTheScreensResolution()
         int outline = 0;
         while (image.pixelColor(x, top + outline) == toQColor(clBlack))
             ++outline;
-        QVERIFY2(outline == qMax(1, qRound(scale)),
+        // The scale rounded, at least one pixel.
+        const QMap<qreal, int> thickness { { 1.25, 1 }, { 1.5, 2 }, { 1.75, 2 }, { 2.0, 2 } };
+        QVERIFY2(outline == thickness.value(scale),
             qPrintable(QStringLiteral("%1: outline %2 device pixels at scale %3")
                            .arg(shape == qt(RingShapes[0]) ? u"ring" : u"lamp")
                            .arg(outline)

@@ -102,10 +102,9 @@ void TestWindow::windowProperties()
     QCOMPARE(window->designedBounds(), QRect(281, 114, 546, 428));
     QCOMPARE(window->pos(), QPoint(281, 114));
     // The outer size is the designed one: with the real frame where the platform knows it,
-    // else with the classic frame assumed.
+    // else with the classic frame assumed (4 pixels, the title bar 19 more).
     const QMargins frame = window->windowHandle()->frameMargins();
-    QCOMPARE(
-        window->size(), QSize(546, 428).shrunkBy(frame.isNull() ? QtForm::ClassicFrame : frame));
+    QCOMPARE(window->size(), frame.isNull() ? QSize(538, 401) : QSize(546, 428).shrunkBy(frame));
     QCOMPARE(window->palette().color(QPalette::Window), toQColor(clBtnFace));
     QCOMPARE(window->brushColor(), toQColor(clSilver));
     QCOMPARE(QFontInfo(window->font()).family(), QStringLiteral("MS Sans Serif"));
@@ -335,7 +334,7 @@ void TestWindow::bitColumns()
 
     QtLabel *weight = qt(WeightLabels[p]);
     QCOMPARE(weight->pos(), QPoint(48 + x, 235 - 13 * p));
-    QCOMPARE(weight->size(), QSize(weight->fontMetrics().horizontalAdvance(placeValue), 13));
+    QCOMPARE(weight->size(), QSize(6 * int(placeValue.size()), 13)); // digits of six pixels
     QCOMPARE(weight->caption(), placeValue);
     QCOMPARE(QFontInfo(weight->font()).family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(WeightLabels[p]->Tag, p);

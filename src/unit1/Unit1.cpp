@@ -25,10 +25,16 @@ namespace {
 
 constexpr int ColumnPitch = 34;
 
-// A bit's state as a screen reader says it, from its lamp's colour: silver means off.
-String spokenState(TColor lamp)
+// A bit's state is its lamp's colour: silver means off.
+bool isLit(const TShape *lamp)
 {
-    return lamp == clSilver ? u"aus" : u"an";
+    return lamp->brushColor() != clSilver;
+}
+
+// A bit's state as a screen reader says it.
+String spokenState(const TShape *lamp)
+{
+    return isLit(lamp) ? u"an" : u"aus";
 }
 
 } // namespace
@@ -73,12 +79,12 @@ void TForm1::describeBitColumns()
         WeightLabels[p]->setAccessibleName(
             u"Stellenwert von " + bit + u": " + WeightLabels[p]->caption());
         const auto describeState = [lamp = LampShapes[p], button = BitButtons[p], bit](TObject *) {
-            const String state = spokenState(lamp->brushColor());
+            const String state = spokenState(lamp);
             // A lamp says its state in its name: a screen reader reading the window line by
             // line reads names, not descriptions.
             lamp->setAccessibleName(u"Lampe " + bit + u": " + state);
             button->setAccessibleDescription(state);
-            button->setToggledOn(lamp->brushColor() != clSilver);
+            button->setToggledOn(isLit(lamp));
         };
         describeState(LampShapes[p]);
         LampShapes[p]->OnBrushChange = describeState;
@@ -155,8 +161,12 @@ void TForm1::FormCreate(TObject *)
         label->setAlignment(taCenter);
         Weights[p] = LastWeight;
         label->setCaption(NumberText::fixed(Weights[p], 19, 0));
+        // The window's background, silver in the strips right of and below the panel. Set
+        // with every column, as the trainer has always done it: a step kept on purpose.
         setBrushColor(clSilver);
         label->Tag = p;
+        // Hidden until its bit is switched on. Shown first, as the trainer has always done
+        // it: a step kept on purpose, though nothing a user sees depends on it.
         label->setVisible(true);
         label->setVisible(false);
     }
@@ -172,8 +182,7 @@ void TForm1::BitButtonClick(TObject *Sender)
     lblOutput->setCaption(NumberText::decimal(7 - p));
     // The amount is the place value as the learner sees it, read back from its caption.
     const std::int64_t weight = NumberText::toInt32(WeightLabels[p]->caption()).value();
-    // The lamp's colour is the bit's state: silver means off.
-    if (LampShapes[p]->brushColor() == clSilver) {
+    if (!isLit(LampShapes[p])) {
         WeightLabels[p]->setVisible(true);
         LampShapes[p]->setBrushColor(clRed);
         Label3->setCaption(WeightLabels[p]->caption());
@@ -190,7 +199,7 @@ void TForm1::BitButtonClick(TObject *Sender)
     HexLabel0->setCaption(NumberText::decimal(Total % 16));
     HexLabel1->setCaption(NumberText::decimal(Total / 16));
     // What the switch changed, for a learner who does not see it: the bit and the byte.
-    announce(spokenState(LampShapes[p]->brushColor()) + u", Gesamtwert " + Label4->caption()
+    announce(spokenState(LampShapes[p]) + u", Gesamtwert " + Label4->caption()
         + u", Hex " + HexLabel->caption());
 }
 

@@ -33,9 +33,13 @@ import time
 
 import layout
 
+# The colours the tests look for, as 8-bit RGB: a lamp off and on, its ring, the classic
+# button face, the default button's frame.
 SILVER = (192, 192, 192)
 RED = (255, 0, 0)
 WHITE = (255, 255, 255)
+BUTTON_FACE = (240, 240, 240)
+BLACK = (0, 0, 0)
 WINDOW_NAME = "^Kalvoranz$"
 # A line of Orca's debug log that says what it speaks: "SPEECH OUTPUT: 'an' {...}", or with
 # several voices "SPEECH OUTPUT: 'RESET'[{...}]".

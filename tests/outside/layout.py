@@ -2,7 +2,7 @@
 """Where the trainer's controls are in its client area, in layout pixels, for the tests and
 the benchmark that act on them where no accessibility bus says it: the controls of the
 window's layout file (resources/Form1.json) as that file places them, and the bit columns,
-which the program builds at start, from the one description of them here.
+which the program builds at start, from tests/bit-columns.json.
 
 A test that checks where something is writes its expectation itself: read from here, it could
 not catch a wrong layout."""
@@ -10,15 +10,16 @@ import functools
 import json
 import os
 
-LAYOUT_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
-                           "resources", "Form1.json")
+HERE = os.path.dirname(os.path.abspath(__file__))
+LAYOUT_FILE = os.path.join(HERE, os.pardir, os.pardir, "resources", "Form1.json")
 
-# The bit columns, bit 7 leftmost: the pitch between them, and in the leftmost one the bit
-# button's rectangle and the centre of the lamp, whose white ring shows 10 pixels above it.
-COLUMN_PITCH = 34
-BIT_BUTTON = (40, 45, 30, 25)
-LAMP_CENTRE = (53, 112)
-RING_ABOVE_LAMP = 10
+# The bit columns as the tests expect them (the C++ tests read the same file).
+with open(os.path.join(HERE, os.pardir, "bit-columns.json"), encoding="utf-8") as _columns:
+    _COLUMNS = json.load(_columns)
+COLUMN_PITCH = _COLUMNS["pitch"]
+BIT_BUTTON = tuple(_COLUMNS["bitButton"])
+LAMP_CENTRE = tuple(_COLUMNS["lampCentre"])
+RING_ABOVE_LAMP = _COLUMNS["ringAboveLamp"]
 
 
 @functools.cache

@@ -99,6 +99,8 @@ def expect_reference(t, name):
         return
     failures = FAILURE_PICTURES
     shot.save(os.path.join(failures, name + "-seen.png"))
+    if (width, height) != (shot.width, shot.height):
+        raise Failed(f"{name}: {shot.width} × {shot.height} seen, {width} × {height} expected; see {failures}")
     differing = 0
     marks = bytearray(b"\xff" * len(expected))
     for i in range(0, len(expected), 3):
@@ -106,8 +108,7 @@ def expect_reference(t, name):
             marks[i:i + 3] = b"\xff\x00\x00"
             differing += 1
     write_picture(os.path.join(failures, name + "-difference.png"), width, height, bytes(marks))
-    raise Failed(f"{name}: {shot.width} × {shot.height} seen, {width} × {height} expected, "
-                 f"{differing} pixels differ; see {failures}")
+    raise Failed(f"{name}: {differing} pixels differ; see {failures}")
 
 
 # The scenarios of a bare display: no window manager, no frame.
@@ -315,12 +316,25 @@ def start_state(t):
     expect("window role", t.named("Kalvoranz").get_role_name(), "frame")
 
 
+# The readouts with one bit on: the bit, its value, the byte in decimal and hexadecimal, and
+# the hexadecimal digits' values.
+ONE_BIT_ON = {
+    7: ["7", "128", "128", "80", "0", "8"],
+    6: ["6", "64", "64", "40", "0", "4"],
+    5: ["5", "32", "32", "20", "0", "2"],
+    4: ["4", "16", "16", "10", "0", "1"],
+    3: ["3", "8", "8", "08", "8", "0"],
+    2: ["2", "4", "4", "04", "4", "0"],
+    1: ["1", "2", "2", "02", "2", "0"],
+    0: ["0", "1", "1", "01", "1", "0"],
+}
+
+
 def bit_by_pointer(bit):
     def scenario(t):
         t.switch(bit, True)
         expect_lamps(t, {bit})
-        expect_readouts(t, [str(bit), str(1 << bit), str(1 << bit), f"{1 << bit:02X}",
-                            str((1 << bit) % 16), str((1 << bit) // 16)])
+        expect_readouts(t, ONE_BIT_ON[bit])
         expect_focus(t, f"Bit {bit}")
         t.switch(bit, False)
         expect_lamps(t, set())
@@ -727,7 +741,8 @@ WINDOWS_TREE_AT_START = [
     *[f"static text | 2 hoch {bit} |  | read only | " for bit in range(7, -1, -1)],
     *[f"push button | Bit {bit} | aus | focusable | Umschalten" for bit in range(7, -1, -1)],
     *[f"graphic | Lampe Bit {bit}: aus |  |  | " for bit in range(7, -1, -1)],
-    *[f"static text | Stellenwert von Bit {bit}: {1 << bit} |  | invisible,read only | " for bit in range(7, -1, -1)],
+    *[f"static text | Stellenwert von Bit {bit}: {value} |  | invisible,read only | "
+      for bit, value in ((7, 128), (6, 64), (5, 32), (4, 16), (3, 8), (2, 4), (1, 2), (0, 1))],
     "static text | Aktuell geschaltener Bitwert: |  | read only | ",
     "static text | Aktuell geschaltener Gesamtwert: |  | read only | ",
 ]

@@ -17,15 +17,14 @@ import sys
 import tempfile
 import time
 
+import harness
 import layout
 from harness import DEADLINE, Failed, Screenshot, Session, tool, wait_for, window_area
 
 SOCKET = "wayland-kalvoranz"
-BUTTON_FACE = bytes((240, 240, 240))
-WHITE = bytes((255, 255, 255))
-SILVER = bytes((192, 192, 192))
-RED = bytes((255, 0, 0))
-BLACK = bytes((0, 0, 0))
+# The harness's colours as the bytes of a screenshot.
+BUTTON_FACE, WHITE, SILVER, RED, BLACK = (bytes(colour) for colour in (
+    harness.BUTTON_FACE, harness.WHITE, harness.SILVER, harness.RED, harness.BLACK))
 
 
 def pixels_of(shot, colour):

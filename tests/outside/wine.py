@@ -16,9 +16,19 @@ import time
 
 from harness import DEADLINE, SILVER, Failed, Program, find_window, wait_for, wait_until_equal
 
-# What a default Windows 10 gives the classic controls, and the fonts that serve the classic
-# faces here: Debian's fonts-wine for "MS Sans Serif", the Liberation fonts for the others.
+# What a default Windows 10 gives the classic controls, the classic frame (no visual theme,
+# the classic title bar and border, whatever Wine's release would choose), and the fonts that
+# serve the classic faces here: Debian's fonts-wine for "MS Sans Serif", the Liberation fonts
+# for the others.
 REGISTRY = r"""REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\ThemeManager]
+"ThemeActive"="0"
+
+[HKEY_CURRENT_USER\Control Panel\Desktop\WindowMetrics]
+"CaptionHeight"="-270"
+"BorderWidth"="-15"
+"PaddedBorderWidth"="0"
 
 [HKEY_CURRENT_USER\Control Panel\Colors]
 "ButtonFace"="240 240 240"
