@@ -4,7 +4,8 @@
 # Builds the measuring helper and the floors (Qt windows, empty and with one label) with the
 # program in build-bench/, then compares the program's start-up, memory and click latency
 # with the floors, xcalc, xlogo and (when installed) galculator on a virtual display of its
-# own, and checks the goals.
+# own, and checks the goals; where the Windows tools are installed, the Windows build's
+# start-up under Wine beside a Win32 floor too.
 #
 # The display is set up like a desktop session's: the X server keeps its state when a
 # client leaves (-noreset; otherwise it regenerates after every run and each program pays
@@ -22,6 +23,14 @@ if [ "${1:-}" = --bare-display ]; then
 fi
 scripts/install-deps.sh bench
 scripts/build.sh build-bench -DBUILD_TESTING=OFF -DKALVORANZ_BENCH=ON
-# shellcheck disable=SC2086 # an empty $session is meant to vanish
+# The Windows build beside its floor, under Wine, where the Windows tools are installed
+# (scripts/install-deps.sh test).
+wine=""
+if command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/null; then
+    scripts/build.sh build-bench-windows -DBUILD_TESTING=OFF -DKALVORANZ_BENCH=ON \
+        -DCMAKE_TOOLCHAIN_FILE="$(pwd)/cmake/toolchains/x86_64-w64-mingw32.cmake"
+    wine="--wine build-bench-windows/kalvoranz.exe build-bench-windows/bench/floor_win32.exe"
+fi
+# shellcheck disable=SC2086 # an empty $session or $wine is meant to vanish
 exec xvfb-run --auto-servernum --server-args="$server_args" \
-    $session python3 bench/compare.py build-bench/bench/settle build-bench/kalvoranz build-bench/bench/floor "$@"
+    $session python3 bench/compare.py build-bench/bench/settle build-bench/kalvoranz build-bench/bench/floor $wine "$@"

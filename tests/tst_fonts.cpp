@@ -46,12 +46,14 @@ FcConfig *machine()
 }
 
 // The kind of face the machine's font configuration takes a family for: "serif",
-// "sans-serif" or "monospace" (the first of these it appends to the family's name).
+// "sans-serif" or "monospace" (the first of these it appends to the family's name). Qt names
+// a family that several foundries make "Family [foundry]", which fontconfig knows as "Family".
 QString kindOf(const QString &family)
 {
+    const qsizetype foundry = family.indexOf(QStringLiteral(" ["));
+    const QByteArray named = (foundry < 0 ? family : family.left(foundry)).toUtf8();
     FcPattern *pattern = FcPatternCreate();
-    FcPatternAddString(
-        pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.toUtf8().constData()));
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(named.constData()));
     FcConfigSubstitute(machine(), pattern, FcMatchPattern);
     QString kind;
     FcChar8 *name = nullptr;

@@ -78,9 +78,12 @@ class WinePrefix:
             with open(registry, "w", encoding="ascii") as file:
                 file.write(REGISTRY)
             self.run("the classic colours and fonts", "wine", "regedit", registry)
-            # The font replacements count from the next server on.
+            # The font replacements count from the next server on. Its services are started
+            # here too, their output in the log: started by a program of the run, they would
+            # hold that program's output open after it has ended.
             self.run("ending the first server", "wineserver", "-k")
             self.run("the run's server", "wineserver", "-p")
+            self.run("the run's services", "wineboot")
         except BaseException:
             self.__exit__()
             raise
