@@ -12,7 +12,7 @@
 #   4. with --reproducible, a second build at another path, a year and a month later
 #      (libfaketime), in another time zone and locale and with another umask, whose .deb
 #      files must be byte-identical to the first build's.
-# The autopkgtest runs against these packages in a fresh Debian 12 root:
+# The autopkgtest runs against these packages in fresh Debian 13 and 12 roots:
 # scripts/fresh-machine-check.sh.
 set -eu
 cd "$(dirname "$0")/.."

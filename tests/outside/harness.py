@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Drives the real program from outside, as a person and a screen reader meet it: the one
-place that starts a display session, finds the program's window, gives it pointer and key
-input, reads its lamps from screenshots and its texts from the accessibility bus.
+"""Drives the real program from outside, as a person and a screen reader meet it: where the
+tests start their display sessions, find the program's window, give it pointer and key
+input, read its lamps from screenshots and its texts from the accessibility bus.
 
 Pointer and keys go through the XTEST extension (xdotool); colours come from screenshots
 (ImageMagick's import); texts, names, states and the focus come from the AT-SPI bus, through
