@@ -21,11 +21,6 @@
 
 namespace {
 
-const wchar_t *wide(const String &text)
-{
-    return reinterpret_cast<const wchar_t *>(text.c_str());
-}
-
 // Gives a text control the size of its caption in its font, keeping its left edge (its
 // right edge when a label is right-justified).
 void fitToText(TControl *control)

@@ -90,6 +90,12 @@ template <class Peer = ControlPeer> Peer &peerOf(const TControl *control)
     return static_cast<Peer &>(control->peer());
 }
 
+// A text as Windows' wide-character functions take it.
+inline const wchar_t *wide(const String &text)
+{
+    return reinterpret_cast<const wchar_t *>(text.c_str());
+}
+
 // The control a window of ours shows, or null.
 TControl *controlOfWindow(HWND hwnd);
 

@@ -20,11 +20,6 @@ namespace {
 const wchar_t FormClass[] = L"KalvoranzForm";
 const wchar_t ControlClass[] = L"KalvoranzControl";
 
-const wchar_t *wide(const String &text)
-{
-    return reinterpret_cast<const wchar_t *>(text.c_str());
-}
-
 int wideLength(const String &text)
 {
     return int(text.size());
@@ -38,9 +33,6 @@ bool keyDown(int key)
 // Paints in a control's window: the control's content, then its graphic children in the
 // order they were created, later ones on top. Off-screen first, so nothing flickers.
 void paintWindow(HWND hwnd, TControl *control);
-
-LRESULT CALLBACK controlProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CALLBACK buttonProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Messages every window of ours answers alike; true where it has answered.
 bool commonMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result)
