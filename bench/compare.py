@@ -122,8 +122,7 @@ def wine_start_up(options):
     above; the goal's row."""
     program, floor = (os.path.abspath(path) for path in options.wine)
     with WinePrefix() as prefix:
-        variables = [f"{name}={value}" for name, value in prefix.environment().items()
-                     if name in ("HOME", "WINEPREFIX", "WINEDEBUG", "WINEDLLOVERRIDES")]
+        variables = [f"{name}={value}" for name, value in prefix.settings().items()]
         programs = {"kalvoranz.exe": ["env", *variables, "wine", program],
                     "Win32 + text": ["env", *variables, "wine", floor]}
         samples = {name: [] for name in programs}

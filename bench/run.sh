@@ -7,19 +7,17 @@
 # own, and checks the goals; where the Windows tools are installed, the Windows build's
 # start-up under Wine beside a Win32 floor too.
 #
-# The display is set up like a desktop session's: the X server keeps its state when a
-# client leaves (-noreset; otherwise it regenerates after every run and each program pays
-# for fresh server memory in proportion to its window), and a D-Bus session bus is there
-# (otherwise libdbus forks its autolaunch helper in every program that asks for the bus).
-# --bare-display measures on a plain virtual display without either.
+# The display is set up like a desktop session's (tests/outside/display.py): the X server
+# keeps its state when a client leaves (otherwise it regenerates after every run and each
+# program pays for fresh server memory in proportion to its window), and a D-Bus session bus
+# is there (otherwise libdbus forks its autolaunch helper in every program that asks for the
+# bus). --bare-display measures on a plain virtual display without either.
 set -eu
 cd "$(dirname "$0")/.."
-server_args="-screen 0 1280x1024x24 -noreset"
-session="dbus-run-session --"
+display="--session-bus"
 if [ "${1:-}" = --bare-display ]; then
     shift
-    server_args="-screen 0 1280x1024x24"
-    session=""
+    display="--server-resets"
 fi
 scripts/install-deps.sh bench
 scripts/build.sh build-bench -DBUILD_TESTING=OFF -DKALVORANZ_BENCH=ON
@@ -31,6 +29,6 @@ if command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/n
         -DCMAKE_TOOLCHAIN_FILE="$(pwd)/cmake/toolchains/x86_64-w64-mingw32.cmake"
     wine="--wine build-bench-windows/kalvoranz.exe build-bench-windows/bench/floor_win32.exe"
 fi
-# shellcheck disable=SC2086 # an empty $session or $wine is meant to vanish
-exec xvfb-run --auto-servernum --server-args="$server_args" \
-    $session python3 bench/compare.py build-bench/bench/settle build-bench/kalvoranz build-bench/bench/floor $wine "$@"
+# shellcheck disable=SC2086 # an empty $wine is meant to vanish
+exec python3 tests/outside/display.py --size 1280x1024 "$display" -- \
+    python3 bench/compare.py build-bench/bench/settle build-bench/kalvoranz build-bench/bench/floor $wine "$@"

@@ -37,9 +37,18 @@ case "${1:-}" in
 esac
 
 if [ "$(id -u)" -ne 0 ]; then
-    exec sudo "$0" "$@"
+    exec sudo "$repository/scripts/fresh-machine-check.sh" "$@"
 fi
 scripts/install-deps.sh fresh-check
+# The whole check runs on a virtual display of this machine (tests/outside/display.py), shared
+# with the roots through its socket.
+if [ -z "${KALVORANZ_CHECK_DISPLAY:-}" ]; then
+    # The sockets' folder, where no display has made it yet, as an X server makes it: open to
+    # every user, so that the user's own virtual displays in a root can put theirs beside it.
+    [ -d /tmp/.X11-unix ] || install -d -m 1777 /tmp/.X11-unix
+    export KALVORANZ_CHECK_DISPLAY=1
+    exec python3 tests/outside/display.py --size 1280x1024 -- "$repository/scripts/fresh-machine-check.sh" "$@"
+fi
 
 user=learner
 # A fresh machine's first build installs a few hundred MiB and compiles Qt code: be patient.
@@ -48,7 +57,6 @@ later_start_limit=120
 
 work="$(mktemp -d /var/tmp/kalvoranz-fresh.XXXXXX)"
 root=""
-display_pid=""
 started=$(date +%s)
 
 say() {
@@ -72,7 +80,6 @@ cleanup() {
     status=$?
     set +e
     trap - EXIT INT TERM
-    [ -z "$display_pid" ] || kill "$display_pid" 2>/dev/null
     for process in /proc/[0-9]*; do
         case "$(readlink "$process/root" 2>/dev/null)" in
         "$work"/*) kill -9 "${process#/proc/}" 2>/dev/null ;;
@@ -97,23 +104,6 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# A virtual display of this machine, shared with the roots through its socket.
-# The sockets' folder, where no display has made it yet, as an X server makes it: open to
-# every user, so that the user's own virtual displays in a root can put theirs beside it.
-[ -d /tmp/.X11-unix ] || install -d -m 1777 /tmp/.X11-unix
-# -noreset: a server resets when its last client leaves and drops whoever connects meanwhile;
-# the harness's short polls leave it without clients while the program is connecting.
-display_file="$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp 3>"$display_file" 2>/dev/null &
-display_pid=$!
-for _ in $(seq 200); do
-    [ -s "$display_file" ] && break
-    kill -0 "$display_pid" 2>/dev/null || fail "Xvfb ended before it opened a display"
-    sleep 0.05
-done
-[ -s "$display_file" ] || fail "timed out waiting for Xvfb to open a display"
-DISPLAY=":$(head -n 1 "$display_file")"
-export DISPLAY
 
 # make_root NAME SUITE: a new minimal root of the Debian SUITE in $work/NAME, with the user
 # and the clone, mounted for use; it becomes $root.
@@ -154,7 +144,7 @@ make_root() {
     mkdir -p "$root/tmp/.X11-unix"
     mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
     # A lock file for the shared display, so that the tests inside do not pick its number.
-    printf '%10d\n' "$display_pid" >"$root/tmp/.X${DISPLAY#:}-lock"
+    cp "/tmp/.X${DISPLAY#:}-lock" "$root/tmp/"
 }
 
 # Runs a command as the user inside the root, with the environment of a login there;

@@ -88,7 +88,7 @@ case "${1:-build}" in
 build) wanted="$(build_relations)" ;;
 test) wanted="$(test_relations)" ;;
 windows) wanted="$(windows_relations)" ;;
-bench) wanted="$(build_relations; bench_relations; printf '%s\n' xvfb xauth dbus-daemon)" ;;
+bench) wanted="$(build_relations; bench_relations; printf '%s\n' xvfb dbus-daemon)" ;;
 fresh-check) wanted="$(printf '%s\n' mmdebstrap xvfb xdotool python3)" ;;
 package-build) wanted="$(printf '%s\n' build-essential dpkg-dev)" ;;
 package-check) wanted="$(printf '%s\n' lintian devscripts faketime)" ;;

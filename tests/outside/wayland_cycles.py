@@ -17,14 +17,15 @@ import sys
 import tempfile
 import time
 
-import harness
 import layout
-from harness import DEADLINE, Failed, Screenshot, Session, tool, wait_for, window_area
+import xtools
+from display import Session
+from xtools import DEADLINE, Failed, Screenshot, tool, wait_for, window_area
 
 SOCKET = "wayland-kalvoranz"
-# The harness's colours as the bytes of a screenshot.
+# The tests' colours as the bytes of a screenshot.
 BUTTON_FACE, WHITE, SILVER, RED, BLACK = (bytes(colour) for colour in (
-    harness.BUTTON_FACE, harness.WHITE, harness.SILVER, harness.RED, harness.BLACK))
+    xtools.BUTTON_FACE, xtools.WHITE, xtools.SILVER, xtools.RED, xtools.BLACK))
 
 
 def pixels_of(shot, colour):

@@ -1,20 +1,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The Windows build driven from outside under Wine, on a session's display (see harness.py):
-a fresh Wine prefix of the run's own, the program started in it, and what assistive
-technology on Windows reads of its window, through oleacc (tests/windows/accessible_probe.cpp).
-
-Nothing from Wine reaches Linux's accessibility bus, so a WineProgram answers the scenarios'
-questions about names, states and the focus from the probe's listing instead; pointer, keys
-and screenshots go through the X display as for the Linux build.
+"""Where the Windows build runs under Wine for the outside tests and the benchmark: a fresh
+Wine prefix of the run's own, with the classic look of a default Windows 10 (program.py's
+WineProgram starts the program in it).
 """
 import glob
 import os
 import shutil
 import subprocess
 import tempfile
-import time
 
-from harness import DEADLINE, SILVER, Failed, Program, find_window, wait_for, wait_until_equal
+from xtools import DEADLINE, Failed
 
 # What a default Windows 10 gives the classic controls, the classic frame (no visual theme,
 # the classic title bar and border, whatever Wine's release would choose), and the fonts that
@@ -48,6 +43,18 @@ REGISTRY = r"""REGEDIT4
 "Decorated"="N"
 """
 CLASSIC_FONTS = "/usr/share/wine/fonts"
+SETTINGS_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "windows", "wine.env")
+
+
+def _settings():
+    """The variables of SETTINGS_FILE, NAME=VALUE lines, a value perhaps in double quotes."""
+    settings = {}
+    with open(SETTINGS_FILE, encoding="utf-8") as lines:
+        for line in lines:
+            if line.strip() and not line.startswith("#"):
+                name, _, value = line.strip().partition("=")
+                settings[name] = value.strip('"')
+    return settings
 
 
 class WinePrefix:
@@ -60,10 +67,12 @@ class WinePrefix:
         self.folder = tempfile.mkdtemp(prefix="kalvoranz-wine-")
         self.log = os.path.join(self.folder, "wine.log")
 
+    def settings(self):
+        """The variables a program of the prefix is started with."""
+        return dict(_settings(), HOME=os.path.join(self.folder, "home"), WINEPREFIX=os.path.join(self.folder, "prefix"))
+
     def environment(self):
-        return dict(os.environ, HOME=os.path.join(self.folder, "home"),
-                    WINEPREFIX=os.path.join(self.folder, "prefix"), WINEDEBUG="-all",
-                    WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d")
+        return dict(os.environ, **self.settings())
 
     def __enter__(self):
         try:
@@ -116,125 +125,3 @@ class WinePrefix:
         if drive.upper() != "C":
             raise ValueError(windows_path)
         return os.path.join(self.folder, "prefix", "drive_c", *rest.split("\\"))
-
-
-class Node:
-    """An object of the window's accessible tree as the probe lists it:
-    role | name | description | states | default action | left top width height."""
-
-    def __init__(self, line):
-        self.depth = (len(line) - len(line.lstrip(" "))) // 2
-        role, name, description, states, action, location = (part.strip() for part in line.split(" | "))
-        self.role, self.name, self.description, self.action = role, name, description, action
-        self.states = set(states.split(",")) - {""}
-        self.location = tuple(int(v) for v in location.split())
-
-    def get_name(self):
-        return self.name
-
-    def __repr__(self):
-        return f"{self.role} | {self.name} | {self.description} | {','.join(sorted(self.states))} | {self.action}"
-
-
-class WineProgram(Program):
-    """One run of the Windows build in a prefix, with Program's questions answered from the
-    window as oleacc reads it. Objects are known by the names they had at start, as on Linux:
-    by their place in the tree.
-
-    Reading the tree takes the best part of a second, so the questions of one poll share one
-    reading: it serves for SNAPSHOT_AGE seconds, and never past an input given since."""
-
-    SNAPSHOT_AGE = 0.1
-
-    # Program.has_state's AT-SPI states, as oleacc names them; SHOWING is "not invisible".
-    STATES = {"FOCUSED": "focused", "CHECKED": "checked", "PRESSED": "pressed"}
-
-    def __init__(self, session, prefix, path, probe, arguments=()):
-        self.session = session
-        self.prefix = prefix
-        self.path = path
-        self.probe = probe
-        self.scale = 1.0
-        self.speech_start = None
-        self.errors = tempfile.TemporaryFile()
-        self.snapshot = None
-        self.process = subprocess.Popen(["wine", path, *arguments], env=prefix.environment(),
-                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=self.errors)
-        self.window = wait_for("the window Kalvoranz", self._find_window)
-        tree = wait_for("the window's accessible tree", self._tree_if_there)
-        self.client_area = tree[0].location
-        self.app = self
-        self.paths = {}
-        for index, node in enumerate(tree):
-            self.paths.setdefault(node.name, index)
-        wait_until_equal("the lamp of bit 7 when the window is painted", lambda: self.lamps()[7], SILVER)
-
-    def _find_window(self):
-        self._expect_running()
-        return find_window()
-
-    def _tree_if_there(self):
-        self._expect_running()
-        try:
-            return self.tree()
-        except Failed:
-            return None
-
-    def tree(self):
-        """The window's accessible objects, depth first."""
-        if self.snapshot is None or time.monotonic() - self.snapshot[0] > self.SNAPSHOT_AGE:
-            nodes = self._read_tree()
-            self.snapshot = (time.monotonic(), nodes)
-        return self.snapshot[1]
-
-    def _read_tree(self):
-        listing = subprocess.run(["wine", self.probe, "tree"], env=self.prefix.environment(),
-                                 stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=DEADLINE)
-        if listing.returncode != 0:
-            raise Failed(f"the accessible tree could not be read: {listing.stderr.strip()}")
-        return [Node(line) for line in listing.stdout.splitlines() if line.strip()]
-
-    def client(self):
-        return self.client_area
-
-    def named(self, name):
-        if name not in self.paths:
-            raise Failed(f"no accessible object named '{name}' at start")
-        return self.tree()[self.paths[name]]
-
-    def has_state(self, name, state):
-        node = self.named(name)
-        if state == "SHOWING":
-            return "invisible" not in node.states
-        return self.STATES[state] in node.states
-
-    def readout(self, caption):
-        names = [node.name for node in self.tree() if node.name.startswith(caption + ": ")]
-        if len(names) != 1:
-            raise Failed(f"expected one readout named by '{caption}', found {len(names)}")
-        return names[0][len(caption) + 2:]
-
-    def where(self, name, rect):
-        x, y, width, height = self.named(name).location
-        return x + width // 2, y + height // 2
-
-    # Input: what the tree says afterwards is read afresh.
-    def key(self, key):
-        self.snapshot = None
-        super().key(key)
-
-    def click(self, name, rect):
-        self.snapshot = None
-        super().click(name, rect)
-
-    def hold(self, key):
-        self.snapshot = None
-        return super().hold(key)
-
-    def press(self, name):
-        """The default action of the object of this name, as assistive technology does it."""
-        self.snapshot = None
-        done = subprocess.run(["wine", self.probe, "press", name], env=self.prefix.environment(),
-                              stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=DEADLINE)
-        if done.returncode != 0:
-            raise Failed(f"the default action of '{name}' failed: {done.stderr.strip()}")

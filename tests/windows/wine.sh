@@ -7,8 +7,10 @@
 set -eu
 folder="$1"
 shift
-export HOME="$folder/home" WINEPREFIX="$folder/prefix" WINEDEBUG=-all
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+export HOME="$folder/home" WINEPREFIX="$folder/prefix"
+set -a
+. "$(dirname "$0")/wine.env"
+set +a
 unset DISPLAY WAYLAND_DISPLAY
 mkdir -p "$HOME"
 if [ ! -d "$WINEPREFIX" ]; then

@@ -1,0 +1,219 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The Windows build (kalvoranz.exe) under Wine, in a fresh prefix of its own, with openbox:
+the same keys and pointer as on Linux, its own reference pictures, what assistive technology
+on Windows reads (KALVORANZ_PROBE), and its setup (KALVORANZ_SETUP). See scenario.py for how
+to run it.
+"""
+import os
+
+from program import WineProgram
+from scenario import (AT_THE_WINDOW, SessionTest, bit_by_pointer, ends_by, escape_during_a_press_resets,
+                      expect_focus, expect_lamps, expect_readouts, expect_reference, looks_like_its_reference_pictures,
+                      environment_path, main, rows, with_trainer)
+from wine import WinePrefix
+from xtools import (SILVER, Failed, Screenshot, expect, tool, wait_for, wait_until_changed, wait_until_equal,
+                    window_area)
+
+
+# The scenarios of the Windows build under Wine. Wine draws the window's frame itself, so
+# the X window is the whole Windows window, frame included.
+
+def opens_at_its_place_on_windows(t):
+    expect("the window, frame included", window_area(t.window), (281, 114, 546, 428))
+    expect("title", t.property("WM_NAME"), '"Kalvoranz"')
+    x, y, width, height = t.client()
+    expect("client area within the frame", 281 < x and 114 < y and x + width < 281 + 546 and y + height < 114 + 428,
+           True)
+    expect("lamps at start", t.lamps(), {bit: SILVER for bit in range(8)})
+
+
+def start_state_on_windows(t):
+    expect_readouts(t, ["0"] * 6)
+    expect_lamps(t, set())
+    expect_focus(t, "RESET")
+    expect("role of the window's client area", t.named("Kalvoranz").role, "client")
+
+
+# What assistive technology on Windows reads at start, in the order the probe walks it:
+# role | name | description | states | default action.
+WINDOWS_TREE_AT_START = [
+    "client | Kalvoranz |  | focusable,focused | ",
+    "pane |  |  |  | ",
+    "static text | zuletzt geschaltenes Bit: 0 |  | read only | ",
+    "static text | Aktuell geschaltener Bitwert: 0 |  | read only | ",
+    "static text | Aktuell geschaltener Gesamtwert: 0 |  | read only | ",
+    "static text | Hex: 0 |  | read only | ",
+    "static text | mal 1: 0 |  | read only | ",
+    "static text | mal 16: 0 |  | read only | ",
+    "static text | zuletzt geschaltenes Bit: |  | read only | ",
+    "static text | Byte-Binär- Dezimalrechnung |  | read only | ",
+    "static text | Gesetzte Bits leuchten rot |  | read only | ",
+    "grouping | Gruppensteuerung |  |  | ",
+    "push button | RESET |  | focusable,focused | Drücken",
+    "push button | Schließen |  | focusable | Drücken",
+    "static text | Begonnen am: |  | read only | ",
+    "static text | 18.03.2024 |  | read only | ",
+    "static text | Aktueller Arbeitsstand |  | read only | ",
+    "static text | 26.03.2024 |  | read only | ",
+    "static text | Hex |  | read only | ",
+    "static text | mal 1 |  | read only | ",
+    "static text | mal 16 |  | read only | ",
+    *[f"static text | 2 hoch {bit} |  | read only | " for bit in range(7, -1, -1)],
+    *[f"push button | Bit {bit} | aus | focusable | Umschalten" for bit in range(7, -1, -1)],
+    *[f"graphic | Lampe Bit {bit}: aus |  |  | " for bit in range(7, -1, -1)],
+    *[f"static text | Stellenwert von Bit {bit}: {value} |  | invisible,read only | "
+      for bit, value in ((7, 128), (6, 64), (5, 32), (4, 16), (3, 8), (2, 4), (1, 2), (0, 1))],
+    "static text | Aktuell geschaltener Bitwert: |  | read only | ",
+    "static text | Aktuell geschaltener Gesamtwert: |  | read only | ",
+]
+
+
+def accessible_tree_on_windows(t):
+    """Every object's role, name, description, states and default action, as on Linux; the
+    default action of a bit button switches it, as a click does."""
+    expect("the accessible tree at start", [repr(node) for node in t.tree()], WINDOWS_TREE_AT_START)
+    t.press("Bit 3")
+    expect_lamps(t, {3})
+    expect_readouts(t, ["3", "8", "8", "08", "8", "0"])
+    wait_until_equal("Bit 3 after its default action", lambda: repr(t.named("Bit 3")),
+                     "push button | Bit 3 | an | checked,focusable | Umschalten")
+    for name, expected in (("Lampe Bit 3: aus", "graphic | Lampe Bit 3: an |  |  | "),
+                           ("Stellenwert von Bit 3: 8", "static text | Stellenwert von Bit 3: 8 |  | read only | ")):
+        expect(name, repr(t.named(name)), expected)
+
+
+def resize_scrolls_on_windows(t):
+    """Smaller than its content, the window has scroll bars, and its content scrolls under
+    them; larger, it has none and its brush shows beside the panel."""
+    readout = "Aktuell geschaltener Gesamtwert: 0"
+
+    def in_view():
+        x, y, width, height = t.client()
+        left, top, box_width, box_height = t.named(readout).location
+        return x <= left and left + box_width <= x + width and y <= top and top + box_height <= y + height
+
+    def resize(width, height):
+        tool("xdotool", "windowsize", t.window, str(width), str(height))
+        wait_for(f"the window at {width} × {height}", lambda: window_area(t.window)[2:] == (width, height))
+        t.client_area = wait_until_changed("the client area", lambda: t.tree()[0].location, t.client_area)
+
+    def page(bar_point, what):
+        """Clicks the scroll bar's track at bar_point until the readout has scrolled into view
+        that way, each click waiting for the readout to move."""
+        for _ in range(10):
+            if what():
+                return
+            before = t.named(readout).location
+            tool("xdotool", "mousemove", *(str(v) for v in bar_point(t.client())), "click", "1")
+            t.snapshot = None
+            wait_until_changed(f"the readout to scroll ({what.__name__})", lambda: t.named(readout).location, before)
+        raise Failed(f"{readout} did not scroll into view ({what.__name__})")
+
+    resize(300, 200)
+    expect(f"'{readout}' in view before scrolling", in_view(), False)
+
+    def down_far_enough():
+        x, y, width, height = t.client()
+        top = t.named(readout).location[1]
+        return y <= top and top + t.named(readout).location[3] <= y + height
+
+    # The vertical bar is just right of the client area, the horizontal one just below it;
+    # their tracks are clicked near their far ends.
+    page(lambda area: (area[0] + area[2] + 8, area[1] + area[3] - 24), down_far_enough)
+    page(lambda area: (area[0] + area[2] - 24, area[1] + area[3] + 8), in_view)
+
+    # It is painted where it now is: its digit in maroon.
+    def maroon_pixels():
+        x, y, width, height = t.named(readout).location
+        shot = Screenshot((x, y, width, height))
+        return sum(1 for i in range(x, x + width) for j in range(y, y + height)
+                   if shot.pixel(i, j)[0] > 100 and shot.pixel(i, j)[1] < 60)
+    wait_for("maroon pixels of the scrolled readout", lambda: maroon_pixels() > 10)
+
+    resize(800, 600)
+    wait_for("the content back at its place", lambda: t.named(readout).location[:2] == (
+        t.client()[0] + 248, t.client()[1] + 344))
+    wait_for("wide silver strips", lambda: t.pixel(700, 100) == SILVER and t.pixel(100, 550) == SILVER)
+
+
+def the_same_windows_window_with(arguments):
+    """Whatever the arguments, the same window, which c ends silently."""
+    def scenario(t):
+        expect("the window, frame included", window_area(t.window), (281, 114, 546, 428))
+        expect_reference(t, "wine-start")
+        t.key("c")
+        t.expect_silent_end()
+    return with_trainer(scenario, arguments=arguments)
+
+
+UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kalvoranz"
+START_MENU_ENTRY = r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Kalvoranz.lnk"
+INSTALLED = r"C:\Program Files\Kalvoranz"
+
+
+def setup_installs_and_uninstalls(test):
+    """The setup, silently: the program in Program Files, an entry in the Start menu and one
+    in the list of installed apps; the installed program runs; the uninstaller, silently,
+    leaves nothing of what the setup installed."""
+    setup = environment_path("KALVORANZ_SETUP")
+    if not setup:
+        test.skipTest("needs the setup (KALVORANZ_SETUP)")
+    prefix = test.prefix
+    prefix.run("the setup", "wine", setup, "/S")
+    folder = prefix.path(INSTALLED)
+    expect("installed files", sorted(os.listdir(folder)), ["kalvoranz.exe", "uninstall.exe"])
+    expect("the Start-menu entry", os.path.isfile(prefix.path(START_MENU_ENTRY)), True)
+    entry = prefix.run("the installed apps' entry", "wine", "reg", "query", UNINSTALL_KEY)
+    for value in ("DisplayName    REG_SZ    Kalvoranz", "DisplayVersion    REG_SZ    1.0.0",
+                  f'UninstallString    REG_SZ    "{INSTALLED}\\uninstall.exe"'):
+        expect(f"'{value}' in the installed apps' entry", value in entry, True)
+    t = test.trainer(path=INSTALLED + r"\kalvoranz.exe")
+    t.switch(0, True)
+    t.key("c")
+    t.expect_silent_end()
+    prefix.run("the uninstaller", "wine", INSTALLED + r"\uninstall.exe", "/S")
+    # The uninstaller runs on from a copy of itself, which removes the folder.
+    wait_for("the installed folder to be removed", lambda: not os.path.exists(folder))
+    expect("the Start-menu entry after uninstalling", os.path.exists(prefix.path(START_MENU_ENTRY)), False)
+    try:
+        prefix.run("the installed apps' entry after uninstalling", "wine", "reg", "query", UNINSTALL_KEY)
+        raise Failed("the installed apps' entry is still there after uninstalling")
+    except Failed as failure:
+        if "still there" in str(failure):
+            raise
+
+
+@rows([
+    *AT_THE_WINDOW,
+    ("opens at its place", with_trainer(opens_at_its_place_on_windows)),
+    ("looks like its reference pictures",
+     with_trainer(lambda t: looks_like_its_reference_pictures(t, "wine-"))),
+    ("start state", with_trainer(start_state_on_windows)),
+    ("the accessible tree", with_trainer(accessible_tree_on_windows)),
+    *[(f"bit {bit} on and off by pointer", with_trainer(bit_by_pointer(bit))) for bit in (7, 4, 0)],
+    ("Esc during a press resets", with_trainer(escape_during_a_press_resets)),
+    ("C ends the program with status 0", with_trainer(ends_by("shift+c"))),
+    ("resizing scrolls and widens the strips", with_trainer(resize_scrolls_on_windows)),
+    *[(f"the same window with arguments: {name}", the_same_windows_window_with(arguments))
+      for name, arguments in (("options", ["--help", "-platform", "offscreen", "/S"]),
+                              ("very long", ["A" * 30000]))],
+    ("the setup installs and uninstalls", setup_installs_and_uninstalls),
+])
+class WineSession(SessionTest):
+    SESSION = {"window_manager": True}
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.prefix = cls.enterClassContext(WinePrefix())
+        cls.probe = environment_path("KALVORANZ_PROBE")
+        if cls.probe is None:
+            raise Failed("KALVORANZ_PROBE names no accessibility probe")
+
+    def trainer(self, path=None, **start):
+        return self.started(WineProgram(self.session, self.prefix, path or self.program, self.probe, **start))
+
+
+if __name__ == "__main__":
+    main()
