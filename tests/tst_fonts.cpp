@@ -7,6 +7,7 @@
 #include "WindowFixture.h"
 
 #include "BuildInputs.h"
+#include "ClassicFonts.h"
 #include "Machine.h"
 
 #include "QtFont.h"
@@ -124,6 +125,7 @@ private Q_SLOTS:
     void textsAreReadable();
     void facesKeepTheirKindAndSize_data() { screens(); }
     void facesKeepTheirKindAndSize();
+    void sizingSampleWidthsAreLiberations();
     void textsKeepClearOfTheirNeighbours_data() { screens(); }
     void textsKeepClearOfTheirNeighbours();
     void commandButtonsCanBeClicked();
@@ -183,6 +185,33 @@ void TestFonts::textsAreReadable()
             qPrintable(control->objectName() + QStringLiteral(" still uses a hidden face")));
     }
     QVERIFY(texts > 20);
+}
+
+// The widths a stand-in is sized by (ClassicFonts::LiberationSampleWidths) are the sizing
+// sample's in the Liberation faces, where the program's configuration has them.
+void TestFonts::sizingSampleWidthsAreLiberations()
+{
+    if (isMissing(QStringLiteral("fonts-liberation")))
+        QSKIP("the Liberation faces are hidden");
+    for (const ClassicFonts::SampleWidth &width : ClassicFonts::LiberationSampleWidths) {
+        for (const bool italic : { false, true }) {
+            for (const bool bold : { false, true }) {
+                QFont font;
+                font.setFamilies({ width.family });
+                font.setPixelSize(1000);
+                font.setBold(bold);
+                font.setItalic(italic);
+                QCOMPARE(QFontInfo(font).family(), width.family);
+                const qreal ems
+                    = QFontMetricsF(font).horizontalAdvance(ClassicFonts::SizingSample) / 1000;
+                QVERIFY2(qAbs(ems - width.ems[ClassicFonts::styleIndex(bold, italic)]) < 0.01,
+                    qPrintable(QStringLiteral("%1%2%3: %4 ems")
+                                   .arg(width.family, bold ? QStringLiteral(" bold") : QString(),
+                                       italic ? QStringLiteral(" italic") : QString())
+                                   .arg(ems, 0, 'f', 2)));
+            }
+        }
+    }
 }
 
 void TestFonts::screens()

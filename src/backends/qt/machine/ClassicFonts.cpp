@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ClassicFonts.h"
 
+#include "Machine.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -28,17 +30,24 @@ QHash<QString, ClassicFace> &classicFaces()
     return faces;
 }
 
-// A scalable family that is missing, and the width of a sample text in it, in ems, regular
-// and bold. The closest face the system has stands in for it; where that face is wider, it
-// is made smaller, so that texts keep about their width and do not cover their neighbours.
+// Which font files are installed, as useOwnConfiguration() found: the bitmap face's file and
+// the folder of the scalable faces, each empty where missing.
+struct Installed
+{
+    QString bitmapFile;
+    QString scalableFolder;
+};
+Installed installed;
+
+// A scalable family that is missing, and the width of the sizing sample in it, in ems, in
+// each style (ClassicFonts::styleIndex). The closest face the system has stands in for it;
+// where that face is wider, it is made smaller, so that texts keep about their width and do
+// not cover their neighbours.
 struct MissingFamily
 {
-    qreal sampleWidth[2]; // regular, bold
-    qreal sizeFactor[2] = { 0, 0 }; // measured when first needed
+    qreal sampleWidth[4];
+    qreal sizeFactor[4] = { 0, 0, 0, 0 }; // measured when first needed
 };
-// A line of the kind of text the program shows: German words, a colon, digits.
-const QString SizingSample
-    = QStringLiteral("Aktuell geschaltener Gesamtwert: Begonnen am 0123456789");
 
 QHash<QString, MissingFamily> &missingFamilies()
 {
@@ -52,13 +61,14 @@ qreal sizeFactor(const QFont &font)
     const auto missing = missingFamilies().find(font.families().value(0));
     if (missing == missingFamilies().end())
         return 1.0;
-    const int weight = font.bold() ? 1 : 0;
-    qreal &factor = missing->sizeFactor[weight];
+    const int style = ClassicFonts::styleIndex(font.bold(), font.italic());
+    qreal &factor = missing->sizeFactor[style];
     if (factor == 0) {
         QFont standIn = font;
         standIn.setPixelSize(1000);
-        const qreal width = QFontMetricsF(standIn).horizontalAdvance(SizingSample) / 1000;
-        factor = qMin(1.0, missing->sampleWidth[weight] / width);
+        const qreal width
+            = QFontMetricsF(standIn).horizontalAdvance(ClassicFonts::SizingSample) / 1000;
+        factor = qMin(1.0, missing->sampleWidth[style] / width);
     }
     return factor;
 }
@@ -68,10 +78,10 @@ bool unscaled(qreal devicePixelRatio)
     return qFuzzyCompare(devicePixelRatio, 1.0);
 }
 
-// The first of the folders the inputs name that has the scalable fonts; empty where none has.
-QString scalableFontFolder(const Machine::Inputs &inputs)
+// The first of the folders that has the scalable fonts; empty where none has.
+QString scalableFontFolder(const QStringList &folders)
 {
-    for (const QString &path : inputs.scalableFontFolders) {
+    for (const QString &path : folders) {
         const QDir folder(path);
         if (folder.exists(QStringLiteral("LiberationSans-Regular.ttf"))
             && folder.exists(QStringLiteral("LiberationSerif-Regular.ttf"))
@@ -83,8 +93,13 @@ QString scalableFontFolder(const Machine::Inputs &inputs)
 
 } // namespace
 
-QFont ClassicFonts::font(
-    const QString &name, int height, bool bold, bool italic, qreal devicePixelRatio)
+const ClassicFonts::SampleWidth ClassicFonts::LiberationSampleWidths[3] = {
+    { QStringLiteral("Liberation Sans"), { 32.52, 34.47, 32.54, 34.47 } },
+    { QStringLiteral("Liberation Serif"), { 29.41, 31.16, 29.30, 30.16 } },
+    { QStringLiteral("Liberation Mono"), { 39.61, 39.61, 39.61, 39.61 } },
+};
+
+QFont Machine::font(const QString &name, int height, bool bold, bool italic, qreal devicePixelRatio)
 {
     QFont font;
     const auto face = classicFaces().constFind(name);
@@ -102,7 +117,8 @@ QFont ClassicFonts::font(
     return font;
 }
 
-void ClassicFonts::useOwnConfiguration(const Machine::Inputs &inputs)
+void ClassicFonts::useOwnConfiguration(
+    const QString &programName, const QString &bitmapFile, const QStringList &scalableFolders)
 {
     // The scalable faces the program uses, read from the cache the system keeps of their
     // folder, and the rendering rules of a default Debian desktop: slight hinting, grey
@@ -150,22 +166,23 @@ void ClassicFonts::useOwnConfiguration(const Machine::Inputs &inputs)
   </match>
 </fontconfig>
 )";
-    const bool bitmapInstalled = QFileInfo::exists(inputs.bitmapSansSerifFile);
-    const QString scalableFolder = scalableFontFolder(inputs);
-    const bool scalableInstalled = !scalableFolder.isEmpty();
+    installed = { QFileInfo::exists(bitmapFile) ? bitmapFile : QString(),
+        scalableFontFolder(scalableFolders) };
+    const bool bitmapInstalled = !installed.bitmapFile.isEmpty();
+    const bool scalableInstalled = !installed.scalableFolder.isEmpty();
     if (!bitmapInstalled || !scalableInstalled) {
         const char *missing = !scalableInstalled
             ? (bitmapInstalled ? "fonts-liberation is" : "fonts-wine and fonts-liberation are")
             : "fonts-wine is";
         std::fprintf(stderr,
             "%s: %s not installed; texts are shown in the closest fonts this system has\n",
-            qPrintable(inputs.programName), missing);
+            qPrintable(programName), missing);
     }
     if (!scalableInstalled)
         return;
     const QByteArray ownConfiguration
         = QByteArray(configuration)
-              .replace("@SCALABLE_FOLDER@", scalableFolder.toHtmlEscaped().toUtf8());
+              .replace("@SCALABLE_FOLDER@", installed.scalableFolder.toHtmlEscaped().toUtf8());
     FcConfig *config = FcConfigCreate();
     if (!config)
         return;
@@ -175,35 +192,26 @@ void ClassicFonts::useOwnConfiguration(const Machine::Inputs &inputs)
     FcConfigDestroy(config); // once current, the configuration holds its own reference
 }
 
-void ClassicFonts::registerFaces(const Machine::Inputs &inputs)
+void ClassicFonts::registerFaces()
 {
     // The bitmap face's file is registered here; the scalable faces come with the font
     // configuration. A family that is missing is found by the system's configuration by its
     // name, or by its kind.
     const QString standIn = QStringLiteral("Liberation Sans");
     QString bitmap = standIn;
-    if (QFileInfo::exists(inputs.bitmapSansSerifFile)) {
-        const int id = QFontDatabase::addApplicationFont(inputs.bitmapSansSerifFile);
+    if (!installed.bitmapFile.isEmpty()) {
+        const int id = QFontDatabase::addApplicationFont(installed.bitmapFile);
         bitmap = QFontDatabase::applicationFontFamilies(id).value(0, standIn);
     }
     const QString mono = QStringLiteral("Liberation Mono");
     const QString serif = QStringLiteral("Liberation Serif");
 
-    // The sample's widths as measured in the Liberation faces.
-    const struct
-    {
-        QString family;
-        MissingFamily widths;
-    } scalable[] = {
-        { standIn, { { 27.29, 28.85 } } },
-        { serif, { { 24.63, 25.19 } } },
-        { mono, { { 33.01, 33.01 } } },
-    };
     // Where the scalable fonts are installed, the program's configuration has each of them.
-    if (scalableFontFolder(inputs).isEmpty()) {
-        for (const auto &family : scalable) {
+    if (installed.scalableFolder.isEmpty()) {
+        for (const SampleWidth &family : LiberationSampleWidths) {
             if (!QFontDatabase::hasFamily(family.family))
-                missingFamilies().insert(family.family, family.widths);
+                missingFamilies().insert(family.family,
+                    { { family.ems[0], family.ems[1], family.ems[2], family.ems[3] } });
         }
     }
 

@@ -13,12 +13,6 @@
 
 namespace {
 
-Machine::Inputs &inputs()
-{
-    static Machine::Inputs theInputs;
-    return theInputs;
-}
-
 bool setUpAlready = false;
 
 } // namespace
@@ -27,9 +21,9 @@ namespace Machine {
 
 void setUp(const Inputs &inputs)
 {
-    ::inputs() = inputs;
     setUpAlready = true;
-    ClassicFonts::useOwnConfiguration(inputs);
+    ClassicFonts::useOwnConfiguration(
+        inputs.programName, inputs.bitmapSansSerifFile, inputs.scalableFontFolders);
     DisplayOpening::holdMessages(inputs.programName);
 }
 
@@ -42,13 +36,8 @@ void displayOpened()
 {
     DisplayOpening::opened();
     BridgeMessages::dropScreenReaderNoise();
-    ClassicFonts::registerFaces(inputs());
+    ClassicFonts::registerFaces();
     reportHeldKeysAsRepeatedPresses();
-}
-
-QFont font(const QString &face, int height, bool bold, bool italic, qreal devicePixelRatio)
-{
-    return ClassicFonts::font(face, height, bold, italic, devicePixelRatio);
 }
 
 void eventLoopEnded(int status)

@@ -30,7 +30,10 @@ bool isSetUp();
 // reported as repeated presses (KeyRepeat).
 void displayOpened();
 
-// The Qt font that serves a classic face; see ClassicFonts::font().
+// The Qt font that serves a classic face at a character height in pixels on a screen of this
+// pixel ratio (ClassicFonts). The classic sans-serif face is a bitmap with a 13-pixel cell
+// only, so on a scaled screen, where its glyphs would stay small between stretched advances,
+// a scalable face of the same kind takes its place.
 QFont font(const QString &face, int height, bool bold, bool italic, qreal devicePixelRatio);
 
 // Once the event loop has ended with this status. Where the platform's teardown can hang,
