@@ -17,14 +17,20 @@ String plain(std::u16string_view caption)
 
 char16_t accelerator(std::u16string_view caption)
 {
-    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+    const std::size_t place = acceleratorPlace(caption);
+    return place == std::u16string_view::npos ? 0 : plain(caption)[place];
+}
+
+std::size_t acceleratorPlace(std::u16string_view caption)
+{
+    for (std::size_t i = 0, place = 0; i + 1 < caption.size(); ++i, ++place) {
         if (caption[i] != u'&')
             continue;
         if (caption[i + 1] != u'&')
-            return caption[i + 1];
-        ++i;
+            return place;
+        ++i; // "&&", one '&' of the plain caption
     }
-    return 0;
+    return std::u16string_view::npos;
 }
 
 } // namespace Caption

@@ -32,7 +32,8 @@ void decimalAndHex(Check &check)
             u"7FFFFFFFFFFFFFFF" },
     };
     for (const Row &row : rows) {
-        check.equal(std::string("decimal, ") + row.name, NumberText::decimal(row.value), row.decimal);
+        check.equal(
+            std::string("decimal, ") + row.name, NumberText::decimal(row.value), row.decimal);
         check.equal(std::string("hex, ") + row.name, NumberText::hex(row.value, 2), row.hex);
     }
 }
@@ -68,7 +69,8 @@ void fixedPoint(Check &check)
             { "1000 at precision 3", 1000.0, 3, 1, u"1000" },
         });
     for (const Row &row : rows)
-        check.equal("fixed, " + row.name, NumberText::fixed(row.value, row.precision, row.decimals), row.expected);
+        check.equal("fixed, " + row.name, NumberText::fixed(row.value, row.precision, row.decimals),
+            row.expected);
 }
 
 void generalFloat(Check &check)
@@ -90,7 +92,8 @@ void generalFloat(Check &check)
         { "infinite", std::numeric_limits<double>::infinity(), u"INF" },
     };
     for (const Row &row : rows)
-        check.equal(std::string("general, ") + row.name, NumberText::general(row.value), row.expected);
+        check.equal(
+            std::string("general, ") + row.name, NumberText::general(row.value), row.expected);
 }
 
 void toInt32(Check &check)
@@ -115,7 +118,8 @@ void toInt32(Check &check)
     };
     for (const Row &row : rows) {
         const std::optional<std::int32_t> value = NumberText::toInt32(row.text);
-        check.equal(std::string("toInt32 valid, ") + row.name, value.has_value(), row.expected.has_value());
+        check.equal(
+            std::string("toInt32 valid, ") + row.name, value.has_value(), row.expected.has_value());
         if (value && row.expected)
             check.equal(std::string("toInt32, ") + row.name, *value, *row.expected);
     }
@@ -129,21 +133,26 @@ void captions(Check &check)
         const char16_t *caption;
         const char16_t *plain;
         char16_t accelerator;
+        int place; // in the plain caption, -1 where none is marked
     };
     const Row rows[] = {
-        { "marked letter", u"S&chließen", u"Schließen", u'c' },
-        { "marked first", u"&Nein", u"Nein", u'N' },
-        { "none", u"RESET", u"RESET", 0 },
-        { "doubled ampersand is one", u"A&&B", u"A&B", 0 },
-        { "doubled, then a mark", u"A&&B&c", u"A&Bc", u'c' },
-        { "first mark counts", u"&a&b", u"ab", u'a' },
-        { "ampersand at the end", u"AB&", u"AB&", 0 },
-        { "umlaut marked", u"&Ändern", u"Ändern", u'Ä' },
+        { "marked letter", u"S&chließen", u"Schließen", u'c', 1 },
+        { "marked first", u"&Nein", u"Nein", u'N', 0 },
+        { "none", u"RESET", u"RESET", 0, -1 },
+        { "doubled ampersand is one", u"A&&B", u"A&B", 0, -1 },
+        { "doubled, then a mark", u"A&&B&c", u"A&Bc", u'c', 3 },
+        { "first mark counts", u"&a&b", u"ab", u'a', 0 },
+        { "ampersand at the end", u"AB&", u"AB&", 0, -1 },
+        { "umlaut marked", u"&Ändern", u"Ändern", u'Ä', 0 },
     };
     for (const Row &row : rows) {
-        check.equal(std::string("plain caption, ") + row.name, Caption::plain(row.caption), row.plain);
+        check.equal(
+            std::string("plain caption, ") + row.name, Caption::plain(row.caption), row.plain);
         check.equal(std::string("accelerator, ") + row.name, int(Caption::accelerator(row.caption)),
             int(row.accelerator));
+        const std::size_t place = Caption::acceleratorPlace(row.caption);
+        check.equal(std::string("accelerator's place, ") + row.name,
+            place == std::u16string_view::npos ? -1 : int(place), row.place);
     }
 }
 
@@ -169,7 +178,8 @@ void taskbarNames(Check &check)
 #endif
     };
     for (const Row &row : rows)
-        check.equal(std::string("taskbar name, ") + row.name, TApplication::taskbarName(row.programFile), row.expected);
+        check.equal(std::string("taskbar name, ") + row.name,
+            TApplication::taskbarName(row.programFile), row.expected);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QtButton.h"
 
+#include "Caption.h"
+#include "QtPeers.h"
+
 #include <QAccessible>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -8,25 +11,6 @@
 #include <QPainter>
 
 namespace {
-
-// The caption as it reads: "&&" stands for '&', a single '&' marks the next letter, whose
-// place in the plain caption goes to *marked (-1 where none is marked).
-QString plainCaption(const QString &caption, qsizetype *marked = nullptr)
-{
-    QString plain;
-    plain.reserve(caption.size());
-    if (marked)
-        *marked = -1;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) {
-            ++i;
-            if (marked && caption[i] != QLatin1Char('&') && *marked < 0)
-                *marked = plain.size();
-        }
-        plain += caption[i];
-    }
-    return plain;
-}
 
 // Draws a one-pixel rectangle along the inside of box: light on top and left, dark on
 // the bottom and right.
@@ -55,7 +39,7 @@ void QtButton::setCaption(const QString &caption)
         return;
     m_caption = caption;
     // Our own text, not Qt's mnemonic shortcut: the window decides who gets a typed letter.
-    setText(plainCaption(m_caption));
+    setText(toQString(Caption::plain(fromQString(m_caption))));
     update();
 }
 
@@ -116,17 +100,18 @@ void QtButton::drawCaption(
 {
     const int flags = int(alignment) | Qt::TextHideMnemonic;
     painter.drawText(rect, flags, caption);
-    qsizetype marked = -1;
-    const QString plain = plainCaption(caption, &marked);
-    if (marked < 0)
+    const String marked = fromQString(caption);
+    const std::size_t place = Caption::acceleratorPlace(marked);
+    if (place == std::u16string_view::npos)
         return;
+    const QString plain = toQString(Caption::plain(marked));
     // The marked letter's underline: the font's line width thick, at the font's underline
     // position below the baseline, under the letter's advance. Qt draws its own a pixel
     // higher from 6.11 on; this keeps the classic place on every version.
     const QFontMetrics metrics = painter.fontMetrics();
     const QRect text = metrics.boundingRect(rect, flags, caption);
-    const int left = metrics.horizontalAdvance(plain.left(marked));
-    const int right = metrics.horizontalAdvance(plain.left(marked + 1));
+    const int left = metrics.horizontalAdvance(plain.left(qsizetype(place)));
+    const int right = metrics.horizontalAdvance(plain.left(qsizetype(place) + 1));
     painter.fillRect(text.left() + left, text.top() + metrics.ascent() + metrics.underlinePos(),
         right - left, metrics.lineWidth(), painter.pen().color());
 }

@@ -1,28 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ButtonPainter.h"
 
+#include "Gdi.h"
 #include "TBitBtn.h"
 #include "Win32Peers.h"
 
 namespace {
 
-void fill(HDC dc, int left, int top, int right, int bottom, COLORREF color)
-{
-    const RECT rect { left, top, right, bottom };
-    HBRUSH brush = CreateSolidBrush(color);
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
-
-// A one-pixel rectangle along the inside of box: light on top and left, dark on the bottom
-// and right.
-void drawEdge(HDC dc, const RECT &box, COLORREF light, COLORREF dark)
-{
-    fill(dc, box.left, box.top, box.right - 1, box.top + 1, light);
-    fill(dc, box.left, box.top, box.left + 1, box.bottom - 1, light);
-    fill(dc, box.left, box.bottom - 1, box.right, box.bottom, dark);
-    fill(dc, box.right - 1, box.top, box.right, box.bottom, dark);
-}
+using Gdi::drawEdge;
 
 void frame(HDC dc, const RECT &box, COLORREF color)
 {
@@ -59,7 +44,8 @@ void paintGlyph(HDC dc, TBitBtnKind kind, int left, int top)
         Polygon(dc, door, 4);
         HPEN green = CreatePen(PS_SOLID, 2, RGB(0, 128, 0));
         SelectObject(dc, green);
-        const POINT arrow[][2] = { { at(1, 8), at(5, 8) }, { at(1, 8), at(3, 6) }, { at(1, 8), at(3, 10) } };
+        const POINT arrow[][2]
+            = { { at(1, 8), at(5, 8) }, { at(1, 8), at(3, 6) }, { at(1, 8), at(3, 10) } };
         for (const auto &line : arrow)
             Polyline(dc, line, 2);
         SelectObject(dc, oldBrush);
@@ -87,7 +73,7 @@ void paint(const DRAWITEMSTRUCT &item, TControl *button)
     const bool pressed = item.itemState & ODS_SELECTED;
     const RECT whole = item.rcItem;
     RECT box = whole;
-    fill(dc, box.left, box.top, box.right, box.bottom, GetSysColor(COLOR_BTNFACE));
+    Gdi::fill(dc, box, GetSysColor(COLOR_BTNFACE));
     if (focused) {
         frame(dc, box, RGB(0, 0, 0));
         InflateRect(&box, -1, -1);

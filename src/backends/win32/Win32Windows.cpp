@@ -4,9 +4,10 @@
 #include "Accessible.h"
 #include "ButtonPainter.h"
 #include "Caption.h"
+#include "Gdi.h"
 #include "TButton.h"
-#include "TStaticText.h"
 #include "TForm.h"
+#include "TStaticText.h"
 
 #include <algorithm>
 #include <climits>
@@ -16,6 +17,9 @@
 #include <vector>
 
 namespace {
+
+using Gdi::drawEdge;
+using Gdi::fill;
 
 const wchar_t FormClass[] = L"KalvoranzForm";
 const wchar_t ControlClass[] = L"KalvoranzControl";
@@ -105,7 +109,9 @@ void paintText(HDC dc, TControl *control, RECT rect)
         advances[std::size_t(i)] = ends[std::size_t(i)] - (i ? ends[std::size_t(i) - 1] : 0);
     const int room = rect.right - rect.left - int(extent.cx);
     const int left = rect.left
-        + (peer.alignment == taCenter ? room / 2 : peer.alignment == taRightJustify ? room : 0);
+        + (peer.alignment == taCenter              ? room / 2
+                : peer.alignment == taRightJustify ? room
+                                                   : 0);
     ExtTextOutW(dc, left, rect.top, 0, nullptr, wide(peer.caption), UINT(length), advances.data());
 }
 
@@ -114,9 +120,9 @@ void paintText(HDC dc, TControl *control, RECT rect)
 void paintShape(HDC dc, const ShapePeer &shape, RECT rect)
 {
     HPEN outline = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
-    HBRUSH fill = CreateSolidBrush(toColorRef(shape.brushColor));
+    HBRUSH brush = CreateSolidBrush(toColorRef(shape.brushColor));
     HGDIOBJ oldPen = SelectObject(dc, outline);
-    HGDIOBJ oldBrush = SelectObject(dc, fill);
+    HGDIOBJ oldBrush = SelectObject(dc, brush);
     if (shape.shape == stCircle) {
         const int width = rect.right - rect.left;
         const int height = rect.bottom - rect.top;
@@ -130,13 +136,6 @@ void paintShape(HDC dc, const ShapePeer &shape, RECT rect)
     SelectObject(dc, oldPen);
     SelectObject(dc, oldBrush);
     DeleteObject(outline);
-    DeleteObject(fill);
-}
-
-void fill(HDC dc, const RECT &rect, COLORREF color)
-{
-    HBRUSH brush = CreateSolidBrush(color);
-    FillRect(dc, &rect, brush);
     DeleteObject(brush);
 }
 
@@ -144,14 +143,7 @@ void fill(HDC dc, const RECT &rect, COLORREF color)
 void paintPanel(HDC dc, TControl *panel, const RECT &rect)
 {
     fill(dc, rect, toColorRef(backgroundOf(panel)));
-    const RECT top { rect.left, rect.top, rect.right, rect.top + 1 };
-    const RECT left { rect.left, rect.top, rect.left + 1, rect.bottom };
-    const RECT bottom { rect.left, rect.bottom - 1, rect.right, rect.bottom };
-    const RECT right { rect.right - 1, rect.top, rect.right, rect.bottom };
-    fill(dc, top, GetSysColor(COLOR_BTNHIGHLIGHT));
-    fill(dc, left, GetSysColor(COLOR_BTNHIGHLIGHT));
-    fill(dc, bottom, GetSysColor(COLOR_BTNSHADOW));
-    fill(dc, right, GetSysColor(COLOR_BTNSHADOW));
+    drawEdge(dc, rect, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
 }
 
 // A group box: an etched frame whose top runs through the middle of its caption.
@@ -182,7 +174,8 @@ void paintWindow(HWND hwnd, TControl *control)
     RECT client;
     GetClientRect(hwnd, &client);
     HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, std::max(1L, client.right), std::max(1L, client.bottom));
+    HBITMAP bitmap
+        = CreateCompatibleBitmap(screen, std::max(1L, client.right), std::max(1L, client.bottom));
     HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
     HGDIOBJ oldFont = GetCurrentObject(dc, OBJ_FONT);
 
@@ -217,7 +210,8 @@ void paintWindow(HWND hwnd, TControl *control)
     }
 
     BitBlt(screen, paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right - paint.rcPaint.left,
-        paint.rcPaint.bottom - paint.rcPaint.top, dc, paint.rcPaint.left, paint.rcPaint.top, SRCCOPY);
+        paint.rcPaint.bottom - paint.rcPaint.top, dc, paint.rcPaint.left, paint.rcPaint.top,
+        SRCCOPY);
     SelectObject(dc, oldFont);
     SelectObject(dc, oldBitmap);
     DeleteObject(bitmap);
@@ -271,7 +265,8 @@ void focusNext(TForm *form, HWND from, bool forward)
     std::size_t index = 0;
     if (at != stops.end()) {
         const std::size_t current = std::size_t(at - stops.begin());
-        index = forward ? (current + 1) % stops.size() : (current + stops.size() - 1) % stops.size();
+        index
+            = forward ? (current + 1) % stops.size() : (current + stops.size() - 1) % stops.size();
     } else if (!forward) {
         index = stops.size() - 1;
     }
@@ -308,7 +303,8 @@ bool formKey(const MSG &message)
             return true;
         }
         if (message.wParam == VK_ESCAPE && !keyDown(VK_SHIFT) && !keyDown(VK_CONTROL)) {
-            if (TControl *focused = controlOfWindow(GetFocus()); focused && focused->peer().isButton())
+            if (TControl *focused = controlOfWindow(GetFocus());
+                focused && focused->peer().isButton())
                 cancelPress(focused->peer().hwnd);
             for (TControl *stop : tabStopsOf(form)) {
                 if (peerOf<ButtonPeer>(stop).cancel) {
@@ -325,7 +321,8 @@ bool formKey(const MSG &message)
         if (!std::iswalnum(letter))
             return false;
         for (TControl *stop : tabStopsOf(form)) {
-            if (std::towlower(wchar_t(Caption::accelerator(stop->peer().caption))) == wint_t(letter)) {
+            if (std::towlower(wchar_t(Caption::accelerator(stop->peer().caption)))
+                == wint_t(letter)) {
                 click(stop);
                 return true;
             }
@@ -678,9 +675,9 @@ void registerClasses()
 void createForm(FormPeer &form)
 {
     registerClasses();
-    form.hwnd = CreateWindowExW(0, FormClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance(),
-        nullptr);
+    form.hwnd
+        = CreateWindowExW(0, FormClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
+            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance(), nullptr);
     SetWindowLongPtrW(form.hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form.control));
 }
 
@@ -694,8 +691,9 @@ void createWindow(ControlPeer &peer, HWND parent)
         instance(), nullptr);
     SetWindowLongPtrW(peer.hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(peer.control));
     if (peer.isButton()) {
-        static_cast<ButtonPeer &>(peer).systemProcedure = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(peer.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(buttonProcedure)));
+        static_cast<ButtonPeer &>(peer).systemProcedure
+            = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+                peer.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(buttonProcedure)));
     }
     // A new child window goes beneath its siblings; a control made later lies above.
     SetWindowPos(peer.hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
