@@ -39,10 +39,10 @@ esac
 if [ "$(id -u)" -ne 0 ]; then
     exec sudo "$repository/scripts/fresh-machine-check.sh" "$@"
 fi
-scripts/install-deps.sh fresh-check
 # The whole check runs on a virtual display of this machine (tests/outside/display.py), shared
 # with the roots through its socket.
 if [ -z "${KALVORANZ_CHECK_DISPLAY:-}" ]; then
+    scripts/install-deps.sh fresh-check
     # The sockets' folder, where no display has made it yet, as an X server makes it: open to
     # every user, so that the user's own virtual displays in a root can put theirs beside it.
     [ -d /tmp/.X11-unix ] || install -d -m 1777 /tmp/.X11-unix
@@ -143,8 +143,10 @@ make_root() {
     mount --make-rslave "$root/dev"
     mkdir -p "$root/tmp/.X11-unix"
     mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
-    # A lock file for the shared display, so that the tests inside do not pick its number.
-    cp "/tmp/.X${DISPLAY#:}-lock" "$root/tmp/"
+    # A lock file for the shared display, so that the tests inside do not pick its number: an
+    # X server started with -displayfd writes none. It names a process that lives as long as
+    # the display, the one that started it for this check.
+    printf '%10d\n' "$PPID" >"$root/tmp/.X${DISPLAY#:}-lock"
 }
 
 # Runs a command as the user inside the root, with the environment of a login there;
