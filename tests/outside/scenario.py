@@ -67,7 +67,7 @@ class SessionTest(unittest.TestCase):
     def setUpClass(cls):
         cls.program = environment_path("KALVORANZ_PROGRAM")
         if cls.program is None:
-            raise unittest.SkipTest("KALVORANZ_PROGRAM names no program")
+            raise Failed("KALVORANZ_PROGRAM names no program to test")
         cls.session = cls.enterClassContext(Session(**cls.SESSION))
         if cls.session.accessibility:
             start_accessibility_client()
@@ -115,7 +115,13 @@ class PicturesOfFailures(unittest.TextTestResult):
 
 
 class Runner(unittest.TextTestRunner):
+    """unittest's text runner with pictures of failures, reporting on standard output: what
+    a test run writes to standard error is a failure where it runs as an autopkgtest."""
+
     resultclass = PicturesOfFailures
+
+    def __init__(self, stream=None, **options):
+        super().__init__(stream=stream or sys.stdout, **options)
 
 
 @functools.cache
