@@ -4,7 +4,7 @@
 set -eu
 out="$("$1" xlogo)"
 echo "$out"
-echo "$out" | grep -Eq '^mapped_ms=[0-9.]+ settled_ms=[0-9.]+ vmhwm_kib=[1-9][0-9]* cpu_ms=[0-9]+$' || {
+echo "$out" | grep -Eq '^settled_ms=[0-9.]+ vmhwm_kib=[1-9][0-9]*$' || {
     echo "unexpected output" >&2
     exit 1
 }

@@ -4,14 +4,11 @@
 // Starts PROGRAM on the current X display and measures, with the DAMAGE extension:
 //   settled_ms  from exec until the last drawing into its first top-level window before
 //               150 ms without any drawing;
-//   mapped_ms   from exec until that window was mapped;
-//   vmhwm_kib   the program's peak resident memory (VmHWM) once settled;
-//   cpu_ms      the processor time it had used by then (user and system), which a busy
-//               machine disturbs less than the wall-clock times.
+//   vmhwm_kib   the program's peak resident memory (VmHWM) once settled.
 // With --click, it then clicks N times at X, Y of that window (XTEST, a real pointer press
 // and release) and reports the median time from the release to the first damage that
 // covers WX, WY (say, the lamp the click switches) as click_ms, with its 99th percentile
-// (click_p99_ms) and maximum (click_max_ms). The program is ended afterwards.
+// (click_p99_ms). The program is ended afterwards.
 // Output: one line of key=value pairs. Exit status 1 when anything fails.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -24,7 +21,6 @@
 #include <cstring>
 #include <fstream>
 #include <poll.h>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <time.h>
@@ -71,26 +67,6 @@ long vmHwmKib(pid_t pid)
         status.ignore(4096, '\n');
     }
     return value;
-}
-
-double cpuMs(pid_t pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    // Fields after the command name, which is in parentheses and may contain blanks.
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string field;
-    unsigned long long user = 0, system = 0;
-    for (int index = 3; fields >> field; ++index) {
-        if (index == 14)
-            user = std::stoull(field);
-        if (index == 15) {
-            system = std::stoull(field);
-            break;
-        }
-    }
-    return (user + system) * 1000.0 / sysconf(_SC_CLK_TCK);
 }
 
 int fail(const char *message, pid_t child)
@@ -144,21 +120,19 @@ int main(int argc, char *argv[])
 
     // The first top-level window the program maps.
     Window window = 0;
-    double mapped = 0;
     while (!window) {
         XEvent event;
         if (!nextEvent(display, event, GiveUpMs - (nowMs() - start)))
             return fail("no window was mapped", child);
         if (event.type == MapNotify && event.xmap.event == root && !event.xmap.override_redirect) {
             window = event.xmap.window;
-            mapped = nowMs();
         }
     }
     XDamageCreate(display, window, XDamageReportRawRectangles);
     XSync(display, False);
 
     // Drawing settles: the last damage before a quiet spell.
-    double lastDamage = mapped;
+    double lastDamage = nowMs();
     for (;;) {
         XEvent event;
         if (!nextEvent(display, event, QuietMs))
@@ -169,7 +143,6 @@ int main(int argc, char *argv[])
             return fail("drawing never settled", child);
     }
     const long hwm = vmHwmKib(child);
-    const double cpu = cpuMs(child);
 
     std::vector<double> latencies;
     for (int i = 0; i < clicks; ++i) {
@@ -202,14 +175,11 @@ int main(int argc, char *argv[])
     kill(child, SIGTERM);
     waitpid(child, nullptr, 0);
 
-    std::printf("mapped_ms=%.1f settled_ms=%.1f vmhwm_kib=%ld cpu_ms=%.0f", mapped - start,
-        lastDamage - start, hwm, cpu);
+    std::printf("settled_ms=%.1f vmhwm_kib=%ld", lastDamage - start, hwm);
     if (!latencies.empty()) {
         std::sort(latencies.begin(), latencies.end());
-        std::printf(" click_ms=%.2f click_p99_ms=%.2f click_max_ms=%.2f",
-            latencies[latencies.size() / 2],
-            latencies[std::min(latencies.size() - 1, latencies.size() * 99 / 100)],
-            latencies.back());
+        std::printf(" click_ms=%.2f click_p99_ms=%.2f", latencies[latencies.size() / 2],
+            latencies[std::min(latencies.size() - 1, latencies.size() * 99 / 100)]);
     }
     std::printf("\n");
     XCloseDisplay(display);
