@@ -16,12 +16,12 @@ namespace {
 // the bottom and right.
 void drawEdge(QPainter &painter, const QRect &box, const QColor &light, const QColor &dark)
 {
-    painter.setPen(light);
-    painter.drawLine(box.topLeft(), box.topRight() - QPoint(1, 0));
-    painter.drawLine(box.topLeft(), box.bottomLeft() - QPoint(0, 1));
-    painter.setPen(dark);
-    painter.drawLine(box.bottomLeft(), box.bottomRight());
-    painter.drawLine(box.topRight(), box.bottomRight());
+    // Filled rectangles rather than lines: the same pixels, without the line stroker's cost
+    // in every repaint of a button.
+    painter.fillRect(box.left(), box.top(), box.width() - 1, 1, light);
+    painter.fillRect(box.left(), box.top(), 1, box.height() - 1, light);
+    painter.fillRect(box.left(), box.bottom(), box.width(), 1, dark);
+    painter.fillRect(box.right(), box.top(), 1, box.height(), dark);
 }
 
 } // namespace
@@ -30,6 +30,9 @@ QtButton::QtButton(QWidget *parent)
     : QAbstractButton(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    // Every pixel of its rectangle is painted here: Qt need not paint the parent beneath it
+    // first, whenever it repaints (a press and a release each repaint it at once).
+    setAttribute(Qt::WA_OpaquePaintEvent);
     resize(DefaultWidth, DefaultHeight);
 }
 

@@ -7,6 +7,8 @@ QtPanel::QtPanel(QWidget *parent)
     : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
+    // Every pixel of its rectangle is painted here: Qt need not paint the window beneath it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     resize(sizeHint());
 }
 
