@@ -113,7 +113,7 @@ def main():
         goals.append(wine_start_up(options))
     print("Goals:")
     for what, seen, goal, met in goals:
-        print(f"  {what:<31} {seen:>10}  (goal {goal}): {'met' if met else 'NOT MET'}")
+        print(f"  {what:<31} {seen:>10}  (goal {goal}): {'met' if met else 'NOT MET (see bench/README.md)'}")
     return 0
 
 
