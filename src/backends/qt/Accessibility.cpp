@@ -8,8 +8,10 @@
 #include "TextCaption.h"
 
 #include <QAccessibleWidget>
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 #include <QHash>
 #include <QPointer>
+#endif
 
 namespace {
 
