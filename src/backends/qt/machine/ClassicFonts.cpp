@@ -39,14 +39,13 @@ struct Installed
 };
 Installed installed;
 
-// A scalable family that is missing, and the width of the sizing sample in it, in ems, in
-// each style (ClassicFonts::styleIndex). The closest face the system has stands in for it;
-// where that face is wider, it is made smaller, so that texts keep about their width and do
-// not cover their neighbours.
+// A scalable family that is missing, with the sizing sample's widths in it. The closest face
+// the system has stands in for it; where that face is wider, it is made smaller, so that
+// texts keep about their width and do not cover their neighbours.
 struct MissingFamily
 {
-    qreal sampleWidth[4];
-    qreal sizeFactor[4] = { 0, 0, 0, 0 }; // measured when first needed
+    const ClassicFonts::SampleWidth *sample;
+    qreal sizeFactor[4] = { 0, 0, 0, 0 }; // by style, measured when first needed
 };
 
 QHash<QString, MissingFamily> &missingFamilies()
@@ -68,7 +67,7 @@ qreal sizeFactor(const QFont &font)
         standIn.setPixelSize(1000);
         const qreal width
             = QFontMetricsF(standIn).horizontalAdvance(ClassicFonts::SizingSample) / 1000;
-        factor = qMin(1.0, missing->sampleWidth[style] / width);
+        factor = qMin(1.0, missing->sample->ems[style] / width);
     }
     return factor;
 }
@@ -210,8 +209,7 @@ void ClassicFonts::registerFaces()
     if (installed.scalableFolder.isEmpty()) {
         for (const SampleWidth &family : LiberationSampleWidths) {
             if (!QFontDatabase::hasFamily(family.family))
-                missingFamilies().insert(family.family,
-                    { { family.ems[0], family.ems[1], family.ems[2], family.ems[3] } });
+                missingFamilies().insert(family.family, { &family });
         }
     }
 
