@@ -20,8 +20,8 @@
 # With --quick, on Debian 13 (stable), the release a newcomer most likely has. Otherwise on
 # Debian 13 and Debian 12 (oldstable), and in unstable, where new packages enter Debian, the
 # package is built and checked (4) too.
-# On 2 cores, with other work running beside it: the quick check took 9 minutes, the whole
-# check 56 (idle, the quick one took 5 before the Windows tools were added).
+# On 2 cores: the quick check takes 5 to 6 minutes idle and 9 with other work running beside
+# it; the whole check took 56 minutes with other work beside it.
 # Needs root for mmdebstrap, mount and chroot (uses sudo otherwise) and the network access
 # to Debian's mirrors that apt has. Every mount is undone and the roots removed at the end,
 # whichever way the check ends.
