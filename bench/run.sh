@@ -20,13 +20,12 @@ if [ "${1:-}" = --bare-display ]; then
     display="--server-resets"
 fi
 scripts/install-deps.sh bench
-scripts/build.sh build-bench -DBUILD_TESTING=OFF -DKALVORANZ_BENCH=ON
+scripts/build.sh build-bench linux -DBUILD_TESTING=OFF -DKALVORANZ_BENCH=ON
 # The Windows build beside its floor, under Wine, where the Windows tools are installed
 # (scripts/install-deps.sh test).
 wine=""
 if command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/null; then
-    scripts/build.sh build-bench-windows -DBUILD_TESTING=OFF -DKALVORANZ_BENCH=ON \
-        -DCMAKE_TOOLCHAIN_FILE="$(pwd)/cmake/toolchains/x86_64-w64-mingw32.cmake"
+    scripts/build.sh build-bench-windows windows -DBUILD_TESTING=OFF -DKALVORANZ_BENCH=ON
     wine="--wine build-bench-windows/kalvoranz.exe build-bench-windows/bench/floor_win32.exe"
 fi
 # shellcheck disable=SC2086 # an empty $wine is meant to vanish

@@ -16,9 +16,8 @@ case "${1:-}" in
 esac
 scripts/install-deps.sh windows
 
-toolchain="$(pwd)/cmake/toolchains/x86_64-w64-mingw32.cmake"
 out=build-windows-release
-scripts/build.sh "$out" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DBUILD_TESTING=OFF
+scripts/build.sh "$out" windows -DBUILD_TESTING=OFF
 setup="$(ls "$out"/packaging/windows/kalvoranz-*-setup-x86_64.exe)"
 
 tests/windows/check_imports.sh "$out/kalvoranz.exe"
@@ -27,7 +26,7 @@ if $reproducible; then
     second="$(mktemp -d)"
     trap 'rm -rf "$second"' EXIT
     git ls-files -z | xargs -0 cp --parents -t "$second"
-    (cd "$second" && scripts/build.sh build -DCMAKE_TOOLCHAIN_FILE="$second/cmake/toolchains/x86_64-w64-mingw32.cmake" -DBUILD_TESTING=OFF)
+    (cd "$second" && scripts/build.sh build windows -DBUILD_TESTING=OFF)
     for file in kalvoranz.exe "packaging/windows/$(basename "$setup")"; do
         if ! cmp -s "$out/$file" "$second/build/$file"; then
             echo "$file differs between two builds" >&2

@@ -6,5 +6,5 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh build
 # Only the program, in a folder of its own: the tests' tools are not installed here, and
 # scripts/test.sh keeps build/ configured with the tests.
-scripts/build.sh build-run -DBUILD_TESTING=OFF
+scripts/build.sh build-run linux -DBUILD_TESTING=OFF
 exec build-run/kalvoranz

@@ -2,18 +2,22 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs every test; then builds everything again with
 # AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer and runs every test once
-# more; then cross-builds the Windows program and runs its tests under Wine. Needs no
-# display: the tests that want one start their own virtual display.
+# more; then cross-builds the Windows program and runs its tests under Wine; last, the
+# control layer alone on the headless back end, built with no toolkit at all. Needs no
+# display: the tests that want one start their own virtual display. The configurations are
+# CMakePresets.json's.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
 
-scripts/build.sh build -DBUILD_TESTING=ON
+scripts/build.sh build linux -DBUILD_TESTING=ON
 (cd build && ctest --output-on-failure --timeout 300)
 
-scripts/build.sh build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVORANZ_SANITIZE=ON
+scripts/build.sh build-sanitize sanitize -DBUILD_TESTING=ON
 (cd build-sanitize && ctest --output-on-failure --timeout 900)
 
-scripts/build.sh build-windows -DBUILD_TESTING=ON \
-    -DCMAKE_TOOLCHAIN_FILE="$(pwd)/cmake/toolchains/x86_64-w64-mingw32.cmake"
+scripts/build.sh build-windows windows -DBUILD_TESTING=ON
 (cd build-windows && ctest --output-on-failure --timeout 900)
+
+scripts/build.sh build-headless headless -DBUILD_TESTING=ON
+(cd build-headless && ctest --output-on-failure --timeout 300)

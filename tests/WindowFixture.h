@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ApplicationMain.h"
-#include "QtPeers.h"
+#include "QtWidgets.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -14,6 +14,32 @@
 
 #include <map>
 #include <memory>
+
+// Counts a button's clicks while it lives, passing each on to the button's own handler.
+class ClickCounter
+{
+public:
+    explicit ClickCounter(TButton *button)
+        : m_button(button)
+        , m_handler(button->OnClick)
+    {
+        button->OnClick = [this](TObject *Sender) {
+            ++m_count;
+            if (m_handler)
+                m_handler(Sender);
+        };
+    }
+    ~ClickCounter() { m_button->OnClick = m_handler; }
+    ClickCounter(const ClickCounter &) = delete;
+    ClickCounter &operator=(const ClickCounter &) = delete;
+
+    int count() const { return m_count; }
+
+private:
+    TButton *m_button;
+    TNotifyEvent m_handler;
+    int m_count = 0;
+};
 
 // A fresh trainer window for each test, as at program start: the module's variables are
 // zero, the window is created from its layout, shown and active.

@@ -11,7 +11,9 @@
 #include "Machine.h"
 
 #include "QtFont.h"
-#include "TextCaption.h"
+#include "Caption.h"
+#include "TButton.h"
+#include "TextControl.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -165,11 +167,12 @@ void TestFonts::textsAreReadable()
     const QList<QWidget *> controls = window->findChildren<QWidget *>();
     int texts = 0;
     for (const QWidget *control : controls) {
+        const TControl *shown = QtControlWidget::controlOf(control);
         QString text;
-        if (const auto *caption = dynamic_cast<const TextCaption *>(control))
-            text = caption->caption();
-        else if (const auto *button = qobject_cast<const QAbstractButton *>(control))
-            text = button->text();
+        if (const auto *caption = dynamic_cast<const TextCaption *>(shown))
+            text = toQString(caption->caption());
+        else if (const auto *button = dynamic_cast<const TButton *>(shown))
+            text = toQString(Caption::plain(button->shownCaption()));
         if (text.isEmpty())
             continue;
         ++texts;
@@ -304,7 +307,7 @@ void TestFonts::textsKeepClearOfTheirNeighbours()
 // No text lies over RESET or Schließen: a click anywhere on them reaches them.
 void TestFonts::commandButtonsCanBeClicked()
 {
-    for (QtBitBtn *button : { qt(form->BitBtn2), qt(form->BitBtn3) }) {
+    for (QWidget *button : { qt(form->BitBtn2), qt(form->BitBtn3) }) {
         const QRect area(button->mapTo(window->client(), QPoint()), button->size());
         for (const QPoint &point : { area.topLeft(), area.topRight(), area.center(),
                  area.bottomLeft(), area.bottomRight() }) {

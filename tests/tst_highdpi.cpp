@@ -67,9 +67,11 @@ void TestHighDpi::paintedAtTheScreensResolution()
 
     // The outline of ring and lamp is the scale rounded, in device pixels: on the column
     // through the circle's centre, that many black pixels from its top edge.
-    for (const QtShape *shape : { qt(RingShapes[0]), qt(LampShapes[0]) }) {
-        const QRectF circle(QPointF(shape->mapTo(window->client(), shape->circleRect().topLeft())),
-            QSizeF(shape->circleRect().size()));
+    for (const TShape *control : { RingShapes[0], LampShapes[0] }) {
+        const QWidget *shape = qt(control);
+        const QRect figure = toQRect(control->figureBounds());
+        const QRectF circle(
+            QPointF(shape->mapTo(window->client(), figure.topLeft())), QSizeF(figure.size()));
         const int x = qFloor(circle.center().x() * scale);
         int top = qFloor(circle.top() * scale) - 1;
         while (
@@ -82,7 +84,7 @@ void TestHighDpi::paintedAtTheScreensResolution()
         const QMap<qreal, int> thickness { { 1.25, 1 }, { 1.5, 2 }, { 1.75, 2 }, { 2.0, 2 } };
         QVERIFY2(outline == thickness.value(scale),
             qPrintable(QStringLiteral("%1: outline %2 device pixels at scale %3")
-                           .arg(shape == qt(RingShapes[0]) ? u"ring" : u"lamp")
+                           .arg(control == RingShapes[0] ? u"ring" : u"lamp")
                            .arg(outline)
                            .arg(scale)));
     }

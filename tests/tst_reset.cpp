@@ -3,7 +3,6 @@
 
 #include "Colors.h"
 
-#include <QSignalSpy>
 #include <QTest>
 
 class TestReset : public QObject
@@ -27,9 +26,9 @@ private Q_SLOTS:
 private:
     QStringList readouts() const
     {
-        return { qt(form->lblOutput)->caption(), qt(form->Label3)->caption(),
-            qt(form->Label4)->caption(), qt(form->HexLabel)->caption(),
-            qt(form->HexLabel0)->caption(), qt(form->HexLabel1)->caption() };
+        return { toQString(form->lblOutput->caption()), toQString(form->Label3->caption()),
+            toQString(form->Label4->caption()), toQString(form->HexLabel->caption()),
+            toQString(form->HexLabel0->caption()), toQString(form->HexLabel1->caption()) };
     }
 
     WindowFixture fixture;
@@ -62,10 +61,10 @@ void TestReset::resetClearsEverything()
     QCOMPARE(Total, qint64(0));
     QCOMPARE(LastWeight, 0.0);
     for (int p = 0; p < BitCount; ++p) {
-        QCOMPARE(qt(LampShapes[p])->brushColor(), toQColor(clSilver));
+        QCOMPARE(toQColor(LampShapes[p]->brushColor()), toQColor(clSilver));
         QVERIFY(qt(WeightLabels[p])->isHidden());
         QCOMPARE(Weights[p], double(1 << (7 - p)));
-        QCOMPARE(qt(WeightLabels[p])->caption(), QString::number(1 << (7 - p)));
+        QCOMPARE(toQString(WeightLabels[p]->caption()), QString::number(1 << (7 - p)));
     }
     QVERIFY(window->isVisible());
     // What the window shows is the start state again, bar the focus, which the click moved
@@ -78,15 +77,15 @@ void TestReset::nextClickSwitchesOn()
 {
     WindowFixture::clickBit(5);
     WindowFixture::clickBit(5);
-    QCOMPARE(qt(form->HexLabel)->caption(), QStringLiteral("00")); // zero by clicks
+    QCOMPARE(toQString(form->HexLabel->caption()), QStringLiteral("00")); // zero by clicks
     QTest::mouseClick(qt(form->BitBtn2), Qt::LeftButton);
-    QCOMPARE(qt(form->HexLabel)->caption(), QStringLiteral("0")); // zero by RESET
+    QCOMPARE(toQString(form->HexLabel->caption()), QStringLiteral("0")); // zero by RESET
 
     for (int bit = 0; bit < BitCount; ++bit) {
         WindowFixture::clickBit(bit);
-        QCOMPARE(qt(form->Label3)->caption(), QString::number(1 << bit));
+        QCOMPARE(toQString(form->Label3->caption()), QString::number(1 << bit));
         QCOMPARE(Total, qint64(1) << bit);
-        QCOMPARE(qt(LampShapes[7 - bit])->brushColor(), toQColor(clRed));
+        QCOMPARE(toQColor(LampShapes[7 - bit]->brushColor()), toQColor(clRed));
         QTest::mouseClick(qt(form->BitBtn2), Qt::LeftButton);
     }
 }
@@ -119,14 +118,14 @@ void TestReset::escape()
         : focus == -1             ? static_cast<QWidget *>(qt(form->BitBtn2))
                                   : qt(BitButtons[focus]);
     target->setFocus();
-    QSignalSpy spy(qt(form->BitBtn2), &QAbstractButton::clicked);
+    ClickCounter clicks(form->BitBtn2);
 
     QTest::keyClick(target, Qt::Key_Escape, modifiers);
 
-    QCOMPARE(spy.count(), resets ? 1 : 0);
+    QCOMPARE(clicks.count(), resets ? 1 : 0);
     QCOMPARE(Total, resets ? 0 : 132);
-    QCOMPARE(qt(LampShapes[0])->brushColor(), resets ? toQColor(clSilver) : toQColor(clRed));
-    QCOMPARE(qt(form->HexLabel)->caption(), resets ? QStringLiteral("0") : QStringLiteral("84"));
+    QCOMPARE(toQColor(LampShapes[0]->brushColor()), resets ? toQColor(clSilver) : toQColor(clRed));
+    QCOMPARE(toQString(form->HexLabel->caption()), resets ? QStringLiteral("0") : QStringLiteral("84"));
     QCOMPARE(QApplication::focusWidget(), target);
     QVERIFY(window->isVisible());
 }

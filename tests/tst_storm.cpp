@@ -270,8 +270,8 @@ std::optional<QString> disagreement(
     };
     int lit = 0;
     for (int p = 0; p < BitCount; ++p) {
-        const bool red = qt(LampShapes[p])->brushColor() == toQColor(clRed);
-        if (!red && qt(LampShapes[p])->brushColor() != toQColor(clSilver))
+        const bool red = toQColor(LampShapes[p]->brushColor()) == toQColor(clRed);
+        if (!red && toQColor(LampShapes[p]->brushColor()) != toQColor(clSilver))
             return QStringLiteral("lamp %1 is neither red nor silver").arg(p);
         if (red != model.on[p])
             return QStringLiteral("lamp %1 is %2").arg(p).arg(red ? "red" : "silver");
@@ -291,12 +291,12 @@ std::optional<QString> disagreement(
         ? QStringLiteral("0")
         : QStringLiteral("%1").arg(total, 2, 16, QLatin1Char('0')).toUpper();
     const QList<std::tuple<const char *, QString, QString>> readouts {
-        { "lblOutput", qt(form.lblOutput)->caption(), model.lastBit },
-        { "Label3", qt(form.Label3)->caption(), model.lastValue },
-        { "Label4", qt(form.Label4)->caption(), QString::number(total) },
-        { "HexLabel", qt(form.HexLabel)->caption(), hex },
-        { "HexLabel0", qt(form.HexLabel0)->caption(), QString::number(total % 16) },
-        { "HexLabel1", qt(form.HexLabel1)->caption(), QString::number(total / 16) },
+        { "lblOutput", toQString(form.lblOutput->caption()), model.lastBit },
+        { "Label3", toQString(form.Label3->caption()), model.lastValue },
+        { "Label4", toQString(form.Label4->caption()), QString::number(total) },
+        { "HexLabel", toQString(form.HexLabel->caption()), hex },
+        { "HexLabel0", toQString(form.HexLabel0->caption()), QString::number(total % 16) },
+        { "HexLabel1", toQString(form.HexLabel1->caption()), QString::number(total / 16) },
     };
     for (const auto &[what, seen, expected] : readouts)
         if (seen != expected)

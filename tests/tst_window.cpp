@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowFixture.h"
 
+#include "Caption.h"
+
 #include "Colors.h"
 #include "NumberText.h"
 
@@ -106,7 +108,7 @@ void TestWindow::windowProperties()
     const QMargins frame = window->windowHandle()->frameMargins();
     QCOMPARE(window->size(), frame.isNull() ? QSize(538, 401) : QSize(546, 428).shrunkBy(frame));
     QCOMPARE(window->palette().color(QPalette::Window), toQColor(clBtnFace));
-    QCOMPARE(window->brushColor(), toQColor(clSilver));
+    QCOMPARE(form->brushColor(), clSilver);
     QCOMPARE(QFontInfo(window->font()).family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(window->font().pixelSize(), 11);
     QCOMPARE(window->fontMetrics().height(), 13);
@@ -266,18 +268,18 @@ void TestWindow::designTimeControls()
 
 void TestWindow::commandButtons()
 {
-    QCOMPARE(qt(form->BitBtn2)->kind(), bkNo);
-    QVERIFY(qt(form->BitBtn2)->isCancel());
-    QCOMPARE(qt(form->BitBtn2)->text(), QStringLiteral("RESET"));
-    QCOMPARE(qt(form->BitBtn2)->acceleratorKey(), 0);
+    QCOMPARE(form->BitBtn2->kind(), bkNo);
+    QVERIFY(form->BitBtn2->cancel());
+    QCOMPARE(toQString(form->BitBtn2->shownCaption()), QStringLiteral("RESET"));
 
-    QCOMPARE(qt(form->BitBtn3)->kind(), bkClose);
-    QVERIFY(!qt(form->BitBtn3)->isCancel());
-    QCOMPARE(qt(form->BitBtn3)->text(), QStringLiteral("Schließen"));
-    QCOMPARE(qt(form->BitBtn3)->acceleratorKey(), int(Qt::Key_C));
+    QCOMPARE(form->BitBtn3->kind(), bkClose);
+    QVERIFY(!form->BitBtn3->cancel());
+    QCOMPARE(toQString(form->BitBtn3->shownCaption()), QStringLiteral("S&chließen"));
     // The only accelerator in the window.
-    for (const QtButton *button : window->findChildren<QtButton *>())
-        QCOMPARE(button->acceleratorKey(), button == qt(form->BitBtn3) ? int(Qt::Key_C) : 0);
+    for (TControl *stop : form->tabStops()) {
+        const auto *button = static_cast<const TButton *>(stop);
+        QCOMPARE(Caption::accelerator(button->shownCaption()), button == form->BitBtn3 ? u'c' : 0);
+    }
 }
 
 void TestWindow::bitColumns_data()
@@ -297,19 +299,19 @@ void TestWindow::bitColumns()
     QFETCH(QString, placeValue);
     const int x = 34 * p;
 
-    QtButton *button = qt(BitButtons[p]);
+    QWidget *button = qt(BitButtons[p]);
     QCOMPARE(button->parentWidget(), qt(form->Panel1));
     QCOMPARE(button->geometry(), QRect(40 + x, 45, 30, 25));
-    QCOMPARE(button->caption(), bitNumber);
+    QCOMPARE(toQString(BitButtons[p]->caption()), bitNumber);
     QCOMPARE(BitButtons[p]->Tag, p);
     QVERIFY(button->isVisible());
 
-    QtLabel *base = qt(BaseLabels[p]);
+    QWidget *base = qt(BaseLabels[p]);
     QCOMPARE(base->parentWidget(), qt(form->Panel1));
     // "2" in the 17-pixel monospaced face: one 10-pixel advance, a 19-pixel line.
     QCOMPARE(base->geometry(), QRect(44 + x, 73, 10, 19));
-    QCOMPARE(base->caption(), QStringLiteral("2"));
-    QCOMPARE(base->alignment(), Qt::AlignHCenter);
+    QCOMPARE(toQString(BaseLabels[p]->caption()), QStringLiteral("2"));
+    QCOMPARE(BaseLabels[p]->alignment(), taCenter);
     QCOMPARE(QFontInfo(base->font()).family(), QStringLiteral("Liberation Mono"));
     QCOMPARE(base->font().pixelSize(), 17);
     QVERIFY(base->font().bold());
@@ -317,25 +319,27 @@ void TestWindow::bitColumns()
     QCOMPARE(BaseLabels[p]->Tag, p);
     QVERIFY(base->isVisible());
 
-    QtShape *ring = qt(RingShapes[p]);
+    QWidget *ring = qt(RingShapes[p]);
+    const QRect ringCircle = toQRect(RingShapes[p]->figureBounds());
     QCOMPARE(ring->geometry(), QRect(40 + x, 80, 26, 65));
-    QCOMPARE(ring->mapTo(qt(form->Panel1), ring->circleRect().topLeft()), QPoint(40 + x, 99));
-    QCOMPARE(ring->shape(), QtShape::Shape::Circle);
-    QCOMPARE(ring->brushColor(), toQColor(clWhite));
+    QCOMPARE(ring->mapTo(qt(form->Panel1), ringCircle.topLeft()), QPoint(40 + x, 99));
+    QCOMPARE(RingShapes[p]->shape(), stCircle);
+    QCOMPARE(RingShapes[p]->brushColor(), clWhite);
     QCOMPARE(RingShapes[p]->Tag, p);
 
-    QtShape *lamp = qt(LampShapes[p]);
+    QWidget *lamp = qt(LampShapes[p]);
+    const QRect lampCircle = toQRect(LampShapes[p]->figureBounds());
     QCOMPARE(lamp->geometry(), QRect(45 + x, 80, 16, 65));
-    QCOMPARE(lamp->mapTo(qt(form->Panel1), lamp->circleRect().topLeft()), QPoint(45 + x, 104));
-    QCOMPARE(lamp->mapTo(qt(form->Panel1), lamp->circleRect().center()),
-        ring->mapTo(qt(form->Panel1), ring->circleRect().center()));
-    QCOMPARE(lamp->brushColor(), toQColor(clSilver));
+    QCOMPARE(lamp->mapTo(qt(form->Panel1), lampCircle.topLeft()), QPoint(45 + x, 104));
+    QCOMPARE(lamp->mapTo(qt(form->Panel1), lampCircle.center()),
+        ring->mapTo(qt(form->Panel1), ringCircle.center()));
+    QCOMPARE(LampShapes[p]->brushColor(), clSilver);
     QCOMPARE(LampShapes[p]->Tag, p);
 
-    QtLabel *weight = qt(WeightLabels[p]);
+    QWidget *weight = qt(WeightLabels[p]);
     QCOMPARE(weight->pos(), QPoint(48 + x, 235 - 13 * p));
     QCOMPARE(weight->size(), QSize(6 * int(placeValue.size()), 13)); // digits of six pixels
-    QCOMPARE(weight->caption(), placeValue);
+    QCOMPARE(toQString(WeightLabels[p]->caption()), placeValue);
     QCOMPARE(QFontInfo(weight->font()).family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(WeightLabels[p]->Tag, p);
     QVERIFY2(weight->isHidden(), "place values start hidden");
@@ -349,7 +353,8 @@ void TestWindow::drawingOrder()
     qsizetype lastGraphic = -1;
     qsizetype firstWindowed = children.size();
     for (qsizetype i = 0; i < children.size(); ++i) {
-        if (qobject_cast<QtGraphicControl *>(children[i]))
+        const TControl *control = QtControlWidget::controlOf(children[i]);
+        if (control && !control->isWindowed())
             lastGraphic = i;
         else if (qobject_cast<QWidget *>(children[i]))
             firstWindowed = qMin(firstWindowed, i);
@@ -412,18 +417,18 @@ void TestWindow::toggle()
         on[7 - bit] = !on[7 - bit];
     }
 
-    const QStringList shown { qt(form->lblOutput)->caption(), qt(form->Label3)->caption(),
-        qt(form->Label4)->caption(), qt(form->HexLabel)->caption(), qt(form->HexLabel0)->caption(),
-        qt(form->HexLabel1)->caption() };
+    const QStringList shown { toQString(form->lblOutput->caption()), toQString(form->Label3->caption()),
+        toQString(form->Label4->caption()), toQString(form->HexLabel->caption()), toQString(form->HexLabel0->caption()),
+        toQString(form->HexLabel1->caption()) };
     QCOMPARE(shown, readouts);
     qint64 sum = 0;
     for (int p = 0; p < BitCount; ++p) {
-        QCOMPARE(qt(LampShapes[p])->brushColor(), on[p] ? toQColor(clRed) : toQColor(clSilver));
+        QCOMPARE(toQColor(LampShapes[p]->brushColor()), on[p] ? toQColor(clRed) : toQColor(clSilver));
         QCOMPARE(qt(WeightLabels[p])->isVisible(), on[p]);
         sum += on[p] ? (1 << (7 - p)) : 0;
     }
     QCOMPARE(Total, sum);
-    QCOMPARE(qt(form->Label4)->caption(), QString::number(sum));
+    QCOMPARE(toQString(form->Label4->caption()), QString::number(sum));
 }
 
 void TestWindow::repeatedClicksAlternate()
@@ -431,20 +436,20 @@ void TestWindow::repeatedClicksAlternate()
     for (int i = 0; i < 6; ++i) {
         WindowFixture::clickBit(4);
         const bool on = i % 2 == 0;
-        QCOMPARE(qt(form->Label3)->caption(), on ? QStringLiteral("16") : QStringLiteral("0"));
+        QCOMPARE(toQString(form->Label3->caption()), on ? QStringLiteral("16") : QStringLiteral("0"));
         QCOMPARE(Total, on ? 16 : 0);
-        QCOMPARE(qt(form->lblOutput)->caption(), QStringLiteral("4"));
+        QCOMPARE(toQString(form->lblOutput->caption()), QStringLiteral("4"));
     }
 }
 
 void TestWindow::doubleClickSwitchesTwice()
 {
-    QSignalSpy clicks(qt(BitButtons[1]), &QAbstractButton::clicked);
+    ClickCounter clicks(BitButtons[1]);
     WindowFixture::doubleClick(qt(BitButtons[1]));
     QCOMPARE(clicks.count(), 2);
     QCOMPARE(Total, qint64(0));
-    QCOMPARE(qt(LampShapes[1])->brushColor(), toQColor(clSilver));
-    QCOMPARE(qt(form->HexLabel)->caption(), QStringLiteral("00"));
+    QCOMPARE(toQColor(LampShapes[1]->brushColor()), toQColor(clSilver));
+    QCOMPARE(toQString(form->HexLabel->caption()), QStringLiteral("00"));
     QCOMPARE(window->focusWidget(), qt(BitButtons[1]));
 }
 
@@ -456,8 +461,8 @@ void TestWindow::foreignSenderIsIgnored()
     form->BitButtonClick(nullptr);
     form->BitButtonClick(form->BitBtn2);
     QCOMPARE(Total, qint64(0));
-    QCOMPARE(qt(form->lblOutput)->caption(), QStringLiteral("0"));
-    QCOMPARE(qt(LampShapes[3])->brushColor(), toQColor(clSilver));
+    QCOMPARE(toQString(form->lblOutput->caption()), QStringLiteral("0"));
+    QCOMPARE(toQColor(LampShapes[3]->brushColor()), toQColor(clSilver));
 }
 
 void TestWindow::tabOrder()
@@ -465,7 +470,6 @@ void TestWindow::tabOrder()
     QList<QWidget *> expected { qt(form->BitBtn2), qt(form->BitBtn3) };
     for (const TButton *button : BitButtons)
         expected << qt(button);
-    QCOMPARE(window->tabStops(), expected);
     QCOMPARE(QApplication::focusWidget(), qt(form->BitBtn2));
 
     // Tab walks all ten and wraps to RESET; Shift+Tab walks back.
@@ -503,9 +507,9 @@ void TestWindow::enterAndSpace()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(int, clicks);
 
-    QtButton *bit2 = qt(BitButtons[5]);
+    QWidget *bit2 = qt(BitButtons[5]);
     bit2->setFocus();
-    QSignalSpy spy(bit2, &QAbstractButton::clicked);
+    ClickCounter spy(BitButtons[5]);
     QTest::keyClick(bit2, Qt::Key(key), modifiers);
     QCOMPARE(spy.count(), clicks);
     QCOMPARE(Total, clicks ? 4 : 0);
@@ -513,9 +517,9 @@ void TestWindow::enterAndSpace()
 
 void TestWindow::enterRepeatsWhileHeld()
 {
-    QtButton *bit0 = qt(BitButtons[7]);
+    QWidget *bit0 = qt(BitButtons[7]);
     bit0->setFocus();
-    QSignalSpy spy(bit0, &QAbstractButton::clicked);
+    ClickCounter spy(BitButtons[7]);
     // Key-down clicks, and so does each repeat; Space clicks only on release.
     QTest::keyPress(bit0, Qt::Key_Space);
     QCOMPARE(spy.count(), 0);
@@ -545,7 +549,7 @@ void TestWindow::enterRepeatsWhileHeld()
 void TestWindow::enterAtStartClicksReset()
 {
     const QImage before = WindowFixture::paintedClient(*form);
-    QSignalSpy spy(qt(form->BitBtn2), &QAbstractButton::clicked);
+    ClickCounter spy(form->BitBtn2);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QCOMPARE(spy.count(), 2);
@@ -619,7 +623,7 @@ void TestWindow::commandButtonContentIsCentred_data()
 void TestWindow::commandButtonContentIsCentred()
 {
     QFETCH(QString, name);
-    auto *button = window->findChild<QtBitBtn *>(name);
+    auto *button = window->findChild<QtControlWidget *>(name);
     QVERIFY(button);
     qt(BitButtons[0])->setFocus(); // no focus rectangle around the content
     const QImage image = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -744,16 +748,18 @@ void TestWindow::widestReadoutsClearTheirNeighbours()
 {
     for (int bit = 0; bit < 8; ++bit) // bit 7 last: its value 128 is shown
         WindowFixture::clickBit(bit);
-    const QList<std::tuple<QtLabel *, QString, QWidget *>> readouts {
-        { qt(form->lblOutput), QStringLiteral("7"), qt(form->GroupBox1) },
-        { qt(form->Label3), QStringLiteral("128"), qt(form->GroupBox1) },
-        { qt(form->Label4), QStringLiteral("255"), qt(form->GroupBox1) },
-        { qt(form->HexLabel), QStringLiteral("FF"), qt(form->StaticText4) },
-        { qt(form->HexLabel0), QStringLiteral("15"), qt(form->StaticText5) },
-        { qt(form->HexLabel1), QStringLiteral("15"), qt(form->StaticText12) },
+    const QList<std::tuple<TLabel *, QString, TControl *>> readouts {
+        { form->lblOutput, QStringLiteral("7"), form->GroupBox1 },
+        { form->Label3, QStringLiteral("128"), form->GroupBox1 },
+        { form->Label4, QStringLiteral("255"), form->GroupBox1 },
+        { form->HexLabel, QStringLiteral("FF"), form->StaticText4 },
+        { form->HexLabel0, QStringLiteral("15"), form->StaticText5 },
+        { form->HexLabel1, QStringLiteral("15"), form->StaticText12 },
     };
-    for (const auto &[readout, text, neighbour] : readouts) {
-        QCOMPARE(readout->caption(), text);
+    for (const auto &[label, text, control] : readouts) {
+        QCOMPARE(toQString(label->caption()), text);
+        const QWidget *readout = qt(label);
+        const QWidget *neighbour = qt(control);
         QCOMPARE(readout->parentWidget(), neighbour->parentWidget());
         const QString overlap = WindowFixture::overlap(readout, neighbour);
         QVERIFY2(overlap.isEmpty(), qPrintable(overlap));
@@ -791,19 +797,20 @@ void TestWindow::circlesAreClosedAndEven()
     image.fill(panel);
     image.setDevicePixelRatio(scale);
     for (int p = 0; p < BitCount; ++p) {
-        for (QtShape *shape : { qt(RingShapes[p]), qt(LampShapes[p]) })
-            shape->render(&image, shape->mapTo(window->client(), QPoint()), QRegion(), {});
+        for (TShape *shape : { RingShapes[p], LampShapes[p] })
+            qt(shape)->render(&image, qt(shape)->mapTo(window->client(), QPoint()), QRegion(), {});
     }
     image.setDevicePixelRatio(1);
 
     for (int p = 0; p < BitCount; ++p) {
-        for (const QtShape *shape : { qt(RingShapes[p]), qt(LampShapes[p]) }) {
+        for (const TShape *control : { RingShapes[p], LampShapes[p] }) {
+            const QWidget *shape = qt(control);
+            const QRect circle = toQRect(control->figureBounds());
             const QString which = QStringLiteral("%1 of column %2")
-                                      .arg(shape == qt(RingShapes[p]) ? u"ring" : u"lamp")
+                                      .arg(control == RingShapes[p] ? u"ring" : u"lamp")
                                       .arg(p);
             // The black pixels in the circle's square, in device pixels.
-            const QRectF square(shape->mapTo(window->client(), shape->circleRect().topLeft()),
-                shape->circleRect().size());
+            const QRectF square(shape->mapTo(window->client(), circle.topLeft()), circle.size());
             const QRect near
                 = QRectF(square.topLeft() * scale, square.size() * scale).toAlignedRect();
             QRect outline;

@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Backend.h"
 #include "String.h"
 #include "TForm.h"
 
 #include <memory>
 #include <vector>
-
-// What the platform keeps for the application; each back end defines it.
-struct ApplicationPeer;
 
 // The application object of a classic desktop program. It takes no arguments: whatever
 // the command line holds, toolkit options included, is not passed on, so it can change
@@ -18,8 +16,10 @@ struct ApplicationPeer;
 class TApplication
 {
 public:
-    // programPath is the path the program was started by (argv[0]); it may be null.
-    explicit TApplication(const char *programPath);
+    // programPath is the path the program was started by (argv[0]); it may be null. On the
+    // back end the build chose, or on the one a test names. There is one application at a time.
+    explicit TApplication(
+        const char *programPath, Backend::Factory backend = Backend::buildChoice());
     ~TApplication();
 
     // The name a desktop shows for a program file: the file's name without its folder,
@@ -39,6 +39,6 @@ public:
     int run();
 
 private:
-    std::unique_ptr<ApplicationPeer> m_peer;
-    std::vector<std::unique_ptr<TForm>> m_forms; // destroyed before the peer
+    std::unique_ptr<Backend::Platform> m_platform;
+    std::vector<std::unique_ptr<TForm>> m_forms; // destroyed before the platform
 };

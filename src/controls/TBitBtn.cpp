@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TBitBtn.h"
 
+#include "Caption.h"
 #include "TForm.h"
+
+TBitBtn::TBitBtn(TComponent *owner)
+    : TButton(owner)
+{
+}
 
 void TBitBtn::setKind(TBitBtnKind kind)
 {
@@ -9,8 +15,21 @@ void TBitBtn::setKind(TBitBtnKind kind)
         return;
     m_kind = kind;
     setCancel(kind == bkNo);
-    showGlyph();
     showCaption();
+}
+
+TBitBtn::Arrangement TBitBtn::arrange(const Backend::Rect &content) const
+{
+    const int textWidth = peer().textExtent(Caption::plain(shownCaption())).width;
+    const bool hasGlyph = m_kind != bkCustom;
+    const int glyphWidth = hasGlyph ? GlyphSize + Spacing : 0;
+    const int left = content.left + (content.width - glyphWidth - textWidth) / 2;
+    Arrangement arrangement;
+    if (hasGlyph)
+        arrangement.glyph
+            = { left, content.top + (content.height - GlyphSize) / 2, GlyphSize, GlyphSize };
+    arrangement.caption = { left + glyphWidth, content.top, textWidth + 1, content.height };
+    return arrangement;
 }
 
 void TBitBtn::Click()

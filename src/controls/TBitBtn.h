@@ -21,13 +21,17 @@ public:
     void setKind(TBitBtnKind kind);
 
     void Click() override;
-
-protected:
     String shownCaption() const override;
 
-private:
-    // Shows the kind's stock picture.
-    void showGlyph();
+    // Where the kind's stock picture and the caption go, centred together on the button;
+    // content is the button's inside, the caption's width is as it is painted.
+    struct Arrangement
+    {
+        Backend::Rect glyph; // empty where the kind has none
+        Backend::Rect caption;
+    };
+    Arrangement arrange(const Backend::Rect &content) const;
 
+private:
     TBitBtnKind m_kind = bkCustom;
 };

@@ -12,8 +12,13 @@ TComponent::TComponent(TComponent *owner)
 
 TComponent::~TComponent()
 {
-    while (!m_components.empty())
-        delete m_components.back(); // takes itself off the list
+    destroyComponents();
     if (m_owner)
         std::erase(m_owner->m_components, this);
+}
+
+void TComponent::destroyComponents()
+{
+    while (!m_components.empty())
+        delete m_components.back(); // takes itself off the list
 }

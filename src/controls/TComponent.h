@@ -25,6 +25,11 @@ public:
     // The column or item a component stands for; shared handlers tell components apart by it.
     int Tag = 0;
 
+protected:
+    // Destroys what it owns now, the last created first: for an owner whose own parts its
+    // components still use while they go.
+    void destroyComponents();
+
 private:
     TComponent *m_owner;
     String m_name;

@@ -1,20 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Backend.h"
 #include "TComponent.h"
 #include "TFont.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 class TForm;
 class TWinControl;
 
-// What the platform shows for a control; each back end defines it.
-struct ControlPeer;
-
 // A control: a component with a place on its parent, a visibility and a font, and a name and
 // description for assistive technology. A new control is visible, but shows only once it has
-// a parent; until its font is set, it takes its parent's.
+// a parent; until its font is set, it takes its parent's. The control keeps all of this
+// itself; its peer, which the back end makes, only shows it.
 class TControl : public TComponent
 {
 public:
@@ -27,10 +28,11 @@ public:
     // The window the control is on, if any.
     TForm *parentForm() const;
 
-    int left() const;
-    int top() const;
-    int width() const;
-    int height() const;
+    int left() const { return m_bounds.left; }
+    int top() const { return m_bounds.top; }
+    int width() const { return m_bounds.width; }
+    int height() const { return m_bounds.height; }
+    Backend::Rect bounds() const { return m_bounds; }
     void setLeft(int left);
     void setTop(int top);
     void setWidth(int width);
@@ -39,37 +41,104 @@ public:
 
     bool visible() const { return m_visible; }
     void setVisible(bool visible);
+    // Visible, and so are all its parents.
+    bool showing() const;
 
+    // The font it draws with: its own, else its parent's.
+    const TFont &font() const;
     void setFont(const TFont &font);
 
-    // What assistive technology says for the control, where its caption does not say it.
+    // The colour its parent paints behind it: its window's colour.
+    TColor parentColor() const;
+
+    // A windowed control has a window of its own; a graphic control is painted on its parent.
+    virtual bool isWindowed() const = 0;
+    // Whether Tab stops at it.
+    virtual bool isTabStop() const { return false; }
+
+    // The control's place when tabbing among its siblings (TForm::setTabOrder).
+    std::optional<int> tabOrder() const { return m_tabOrder; }
+
+    // What assistive technology says for the control: the name and description given, or
+    // what the control shows (a caption).
     void setAccessibleName(const String &name);
     void setAccessibleDescription(const String &description);
+    virtual String accessibleName() const { return m_accessibleName; }
+    const String &givenAccessibleName() const { return m_accessibleName; }
+    String accessibleDescription() const { return m_accessibleDescription; }
+    // Drawn only to look at (a shape nobody named): left out of what a screen reader reads.
+    virtual bool isDecoration() const { return false; }
 
-    ControlPeer &peer() const { return *m_peer; }
+    Backend::ControlPeer &peer() const { return *m_peer; }
+
+    // Events from the back end, already in the layer's terms. Keys reach the control that has
+    // the focus (or the window, where none has); what it has no use for goes on to its window.
+    virtual void keyPress(const Backend::KeyEvent &event);
+    virtual void keyRelease(const Backend::KeyEvent &event);
+    // The primary pointer button, at a point in the control's own coordinates; the control
+    // it was pressed on hears every move and the release, wherever they are.
+    virtual void pointerPress(Backend::Point) { }
+    virtual void pointerMove(Backend::Point) { }
+    virtual void pointerRelease(Backend::Point) { }
+    // The platform moved the keyboard focus to or from the control.
+    void focusChanged(bool focused);
+    // The platform serves the control's font anew (another screen): its text's extent may
+    // have changed.
+    virtual void fontMetricsChanged() { }
 
 protected:
-    // The control takes over the peer the back end made for it.
-    TControl(TComponent *owner, ControlPeer *peer);
+    // The control takes the peer the back end makes for its kind.
+    TControl(TComponent *owner, Backend::PeerKind kind);
+    // The window's own constructor: its peer is a window.
+    TControl(TComponent *owner, std::unique_ptr<Backend::ControlPeer> peer);
+
+    // The font it draws with has changed.
+    virtual void fontChanged() { }
+    // Its parent's list of children, which is the parent's to keep.
+    void tellParent(bool joining);
 
 private:
-    std::unique_ptr<ControlPeer> m_peer;
+    friend class TForm;
+    friend class TWinControl;
+    void applyFont();
+
+    std::unique_ptr<Backend::ControlPeer> m_peer;
     TWinControl *m_parent = nullptr;
+    Backend::Rect m_bounds;
     bool m_visible = true;
+    std::optional<TFont> m_ownFont;
+    std::optional<int> m_tabOrder;
+    String m_accessibleName;
+    String m_accessibleDescription;
 };
 
 // A control with a window of its own: it can be a parent, and lies above the graphic
 // controls of its parent.
 class TWinControl : public TControl
 {
+public:
+    ~TWinControl() override;
+
+    bool isWindowed() const override { return true; }
+
+    // Its children, in the order they were given it.
+    const std::vector<TControl *> &controls() const { return m_controls; }
+
 protected:
     using TControl::TControl;
+
+private:
+    friend class TControl;
+    std::vector<TControl *> m_controls;
 };
 
 // A control painted on its parent: beneath every windowed sibling, and among its kind in
 // the order they were created, later ones on top. It never takes the keyboard focus.
 class TGraphicControl : public TControl
 {
+public:
+    bool isWindowed() const override { return false; }
+
 protected:
     using TControl::TControl;
 };

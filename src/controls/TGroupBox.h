@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Caption.h"
 #include "TControl.h"
 
 // A titled, etched frame around related buttons. It is never a tab stop itself; the
@@ -13,6 +14,11 @@ public:
 
     explicit TGroupBox(TComponent *owner);
 
-    String caption() const;
+    String caption() const { return m_caption; }
     void setCaption(const String &caption);
+
+    String accessibleName() const override;
+
+private:
+    String m_caption;
 };

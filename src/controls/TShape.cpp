@@ -1,12 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TShape.h"
 
+#include <algorithm>
+
+TShape::TShape(TComponent *owner)
+    : TGraphicControl(owner, Backend::PeerKind::Shape)
+{
+    setBounds(0, 0, DefaultWidth, DefaultHeight);
+}
+
 void TShape::setShape(TShapeType shape)
 {
     if (shape == m_shape)
         return;
     m_shape = shape;
-    showFigure();
+    peer().repaint();
 }
 
 void TShape::setBrushColor(TColor color)
@@ -14,7 +22,15 @@ void TShape::setBrushColor(TColor color)
     if (color == m_brushColor)
         return;
     m_brushColor = color;
-    showFigure();
+    peer().repaint();
     if (OnBrushChange)
         OnBrushChange(this);
+}
+
+Backend::Rect TShape::figureBounds() const
+{
+    if (m_shape != stCircle)
+        return { 0, 0, width(), height() };
+    const int diameter = std::min(width(), height());
+    return { (width() - diameter) / 2, (height() - diameter) / 2, diameter, diameter };
 }

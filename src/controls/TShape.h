@@ -26,10 +26,13 @@ public:
     // Raised when the brush's colour has changed.
     TNotifyEvent OnBrushChange;
 
-private:
-    // Paints the figure anew.
-    void showFigure();
+    // Where the figure is, in the shape's own coordinates: a circle's square, else the box.
+    Backend::Rect figureBounds() const;
 
+    // A shape nobody named is decoration (a ring drawn around a lamp, say).
+    bool isDecoration() const override { return givenAccessibleName().empty(); }
+
+private:
     TShapeType m_shape = stRectangle;
     TColor m_brushColor = clWhite;
 };

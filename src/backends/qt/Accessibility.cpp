@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Accessibility.h"
 
-#include "QtButton.h"
+#include "QtControlWidget.h"
 #include "QtForm.h"
-#include "QtPanel.h"
-#include "QtShape.h"
-#include "TextCaption.h"
+#include "QtTypes.h"
+#include "TButton.h"
+#include "TShape.h"
+#include "TextControl.h"
 
 #include <QAccessibleWidget>
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
@@ -15,53 +16,66 @@
 
 namespace {
 
-// A text as it is read: with the caption that names it, if any ("Hex: 80").
-QString spokenCaption(const TextCaption &text)
+TControl &controlOf(const QWidget *widget)
 {
-    const TextCaption *naming = TextCaption::of(text.labelledBy());
-    if (!naming)
-        return text.caption();
-    QString name = naming->caption().trimmed();
-    if (name.endsWith(u':'))
-        name.chop(1);
-    return name + QStringLiteral(": ") + text.caption();
+    return *QtControlWidget::controlOf(widget);
 }
+
+// A control's interface: the name, description and place the control layer gives it.
+class AccessibleControl : public QAccessibleWidget
+{
+public:
+    AccessibleControl(QWidget *widget, QAccessible::Role role)
+        : QAccessibleWidget(widget, role)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        switch (kind) {
+        case QAccessible::Name:
+            return toQString(control().accessibleName());
+        case QAccessible::Description:
+            return toQString(control().accessibleDescription());
+        default:
+            return QAccessibleWidget::text(kind);
+        }
+    }
+
+protected:
+    TControl &control() const { return controlOf(widget()); }
+};
 
 // A label or static text. Its name says what it is ("Hex: 80"); its text is what it shows
 // ("80"), which a screen reader reading the window line by line finds beside the caption that
 // names it. A text given a name of its own ("2 hoch 7" for a "2") has no text to read: the name
 // says more than what it shows. The text cannot be edited, selected or scrolled.
-class AccessibleText : public QAccessibleWidget, public QAccessibleTextInterface
+class AccessibleText : public AccessibleControl, public QAccessibleTextInterface
 {
 public:
     explicit AccessibleText(QWidget *widget)
-        : QAccessibleWidget(widget, QAccessible::StaticText)
+        : AccessibleControl(widget, QAccessible::StaticText)
     {
     }
 
     void *interface_cast(QAccessible::InterfaceType type) override
     {
-        if (type == QAccessible::TextInterface && widget()->accessibleName().isEmpty())
+        if (type == QAccessible::TextInterface && control().givenAccessibleName().empty())
             return static_cast<QAccessibleTextInterface *>(this);
         return QAccessibleWidget::interface_cast(type);
     }
 
-    QString text(QAccessible::Text kind) const override
-    {
-        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return spokenCaption(caption());
-        return QAccessibleWidget::text(kind);
-    }
+    using AccessibleControl::text;
 
     QString text(int startOffset, int endOffset) const override
     {
-        return caption().caption().mid(startOffset, endOffset - startOffset);
+        return toQString(caption().caption()).mid(startOffset, endOffset - startOffset);
     }
     int characterCount() const override { return int(caption().caption().size()); }
 
     QRect characterRect(int offset) const override
     {
-        const QRect inControl = caption().characterRect(offset);
+        const QRect inControl = toQRect(caption().characterBounds(std::size_t(offset)));
         return { widget()->mapToGlobal(inControl.topLeft()), inControl.size() };
     }
 
@@ -94,84 +108,74 @@ public:
     void scrollToSubstring(int, int) override { }
 
 private:
-    const TextCaption &caption() const { return *TextCaption::of(widget()); }
+    const TextCaption &caption() const { return dynamic_cast<const TextCaption &>(control()); }
 };
 
 // A classic button: pressed to act, or where it switches something on and off, a toggle that
 // is checked while on.
-class AccessibleButton : public QAccessibleWidget
+class AccessibleButton : public AccessibleControl
 {
 public:
-    explicit AccessibleButton(QtButton *button)
-        : QAccessibleWidget(button, QAccessible::Button)
+    explicit AccessibleButton(QWidget *widget)
+        : AccessibleControl(widget, QAccessible::Button)
     {
     }
 
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
-        state.checkable = button()->isToggle();
-        state.checked = button()->isToggle() && button()->isToggledOn();
+        state.checkable = button().isToggle();
+        state.checked = button().isToggle() && button().isToggledOn();
         return state;
-    }
-
-    QString text(QAccessible::Text kind) const override
-    {
-        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return button()->text();
-        return QAccessibleWidget::text(kind);
     }
 
     QStringList actionNames() const override
     {
-        return { button()->isToggle() ? toggleAction() : pressAction() };
+        return { button().isToggle() ? toggleAction() : pressAction() };
     }
 
     void doAction(const QString &name) override
     {
         if (actionNames().contains(name))
-            button()->click();
+            button().Click();
     }
 
 private:
-    QtButton *button() const { return static_cast<QtButton *>(widget()); }
+    TButton &button() const { return static_cast<TButton &>(control()); }
 };
 
 // A shape is an image as large as what it paints: a circle's square, not the whole control
 // (a lamp's 16 × 16 pixels, not its 16 × 65), so that a screen reader reading the window line
 // by line finds it on the line where it shows.
-class AccessibleShape : public QAccessibleWidget
+class AccessibleShape : public AccessibleControl
 {
 public:
-    explicit AccessibleShape(QtShape *shape)
-        : QAccessibleWidget(shape, QAccessible::Graphic)
+    explicit AccessibleShape(QWidget *widget)
+        : AccessibleControl(widget, QAccessible::Graphic)
     {
     }
 
     QRect rect() const override
     {
-        const auto *shape = static_cast<const QtShape *>(widget());
-        if (shape->shape() != QtShape::Shape::Circle)
-            return QAccessibleWidget::rect();
-        const QRect circle = shape->circleRect();
-        return { shape->mapToGlobal(circle.topLeft()), circle.size() };
+        const QRect figure = toQRect(static_cast<const TShape &>(control()).figureBounds());
+        return { widget()->mapToGlobal(figure.topLeft()), figure.size() };
     }
 };
 
-// A shape nobody named is decoration (a ring drawn around another shape, say): a screen reader
-// would only announce an unnamed image.
+// Decoration (a ring drawn around another shape, say) is left out: a screen reader would only
+// announce an unnamed image.
 bool isDecoration(const QAccessibleInterface *node)
 {
-    const auto *shape = qobject_cast<const QtShape *>(node->object());
-    return shape && shape->accessibleName().isEmpty();
+    const TControl *control = QtControlWidget::controlOf(node->object());
+    return control && control->isDecoration();
 }
 
 // A panel as assistive technology sees it: its controls, without their decoration.
-class AccessiblePanel : public QAccessibleWidget
+class AccessiblePanel : public AccessibleControl
 {
 public:
     explicit AccessiblePanel(QWidget *widget)
-        : QAccessibleWidget(widget)
+        : AccessibleControl(widget, QAccessible::Client)
     {
     }
 
@@ -289,22 +293,29 @@ public:
 
 QAccessibleInterface *classicControls(const QString &, QObject *object)
 {
-    auto *widget = qobject_cast<QWidget *>(object);
-    if (!widget)
+    if (const auto *control = qobject_cast<QtControlWidget *>(object)) {
+        QWidget *widget = static_cast<QWidget *>(object);
+        switch (control->kind()) {
+        case Backend::PeerKind::Label:
+        case Backend::PeerKind::StaticText:
+            return new AccessibleText(widget);
+        case Backend::PeerKind::Button:
+            return new AccessibleButton(widget);
+        case Backend::PeerKind::Shape:
+            return new AccessibleShape(widget);
+        case Backend::PeerKind::Panel:
+            return new AccessiblePanel(widget);
+        case Backend::PeerKind::GroupBox:
+            break;
+        }
         return nullptr;
-    if (TextCaption::of(widget))
-        return new AccessibleText(widget);
-    if (auto *button = qobject_cast<QtButton *>(widget))
-        return new AccessibleButton(button);
-    if (auto *shape = qobject_cast<QtShape *>(widget))
-        return new AccessibleShape(shape);
-    if (qobject_cast<QtPanel *>(widget))
-        return new AccessiblePanel(widget);
-    if (qobject_cast<QtForm *>(widget) && widget->isWindow())
+    }
+    auto *form = qobject_cast<QtForm *>(object);
+    if (form && form->isWindow())
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-        return new AccessibleWindow(widget);
+        return new AccessibleWindow(form);
 #else
-        return new QAccessibleWidget(widget, QAccessible::Window);
+        return new QAccessibleWidget(form, QAccessible::Window);
 #endif
     return nullptr;
 }
@@ -316,6 +327,34 @@ namespace Accessibility {
 void install()
 {
     QAccessible::installFactory(classicControls);
+}
+
+void changed(QWidget *widget, Backend::AccessibleChange change)
+{
+    if (!widget || !QAccessible::isActive())
+        return;
+    switch (change) {
+    case Backend::AccessibleChange::Name: {
+        QAccessibleEvent event(widget, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+        break;
+    }
+    case Backend::AccessibleChange::Description: {
+        QAccessibleEvent event(widget, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+        break;
+    }
+    case Backend::AccessibleChange::Pressed:
+    case Backend::AccessibleChange::Checked: {
+        QAccessible::State state;
+        (change == Backend::AccessibleChange::Pressed ? state.pressed : state.checked) = true;
+        QAccessibleStateChangeEvent event(widget, state);
+        QAccessible::updateAccessibility(&event);
+        break;
+    }
+    case Backend::AccessibleChange::Visibility: // Qt tells of a widget shown or hidden
+        break;
+    }
 }
 
 void announce(QWidget *window, const QString &message)

@@ -6,6 +6,8 @@
 // toggles with their state; shapes read as graphics, with the name and description their
 // owner gives them, and a shape without a name is decoration, left out; a form is a window
 // named by its title.
+#include "Backend.h"
+
 class QString;
 class QWidget;
 
@@ -14,6 +16,9 @@ namespace Accessibility {
 // Installs the accessibility interfaces of the control layer; the application object
 // does this once, when it is created.
 void install();
+
+// Tells assistive technology what has changed about the control a widget shows.
+void changed(QWidget *widget, Backend::AccessibleChange change);
 
 // Has a screen reader tell the user a message at once, as a polite announcement from the
 // window: what an action changed, where that is not what has the focus.

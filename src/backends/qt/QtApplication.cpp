@@ -5,9 +5,10 @@
 #include "IconFile.h"
 #include "Machine.h"
 #include "QtFont.h"
-#include "QtPeers.h"
+#include "QtTypes.h"
 #include "TApplication.h"
 
+#include <QPalette>
 #include <QScreen>
 #include <QStyleFactory>
 

@@ -2,7 +2,7 @@
 #include "QtFont.h"
 
 #include "Machine.h"
-#include "QtPeers.h"
+#include "QtTypes.h"
 
 #include <QVariant>
 #include <QWidget>

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QtForm.h"
 
-#include "QtButton.h"
+#include "QtControlWidget.h"
 #include "QtFont.h"
+#include "QtTypes.h"
+#include "TForm.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -11,46 +13,26 @@
 #include <QScrollBar>
 #include <QWindow>
 
-#include <algorithm>
-
 namespace {
-
-const char TabOrderProperty[] = "tabOrder";
 
 // The client area: paints the window's background brush behind the controls.
 class FormClient : public QWidget
 {
 public:
-    using QWidget::QWidget;
-
-    QColor brushColor;
+    explicit FormClient(const TForm &form)
+        : m_form(form)
+    {
+    }
 
 protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), brushColor); }
-};
-
-bool isTabStop(const QWidget *widget)
-{
-    return (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && !widget->isHidden();
-}
-
-// Depth first, each parent's children ordered by their tab order.
-void collectTabStops(const QWidget *parent, QList<QWidget *> &stops)
-{
-    QList<QWidget *> children = parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    std::stable_sort(children.begin(), children.end(), [](const QWidget *a, const QWidget *b) {
-        const QVariant orderA = a->property(TabOrderProperty);
-        const QVariant orderB = b->property(TabOrderProperty);
-        if (orderA.isValid() != orderB.isValid())
-            return orderA.isValid();
-        return orderA.isValid() && orderA.toInt() < orderB.toInt();
-    });
-    for (QWidget *child : std::as_const(children)) {
-        if (isTabStop(child))
-            stops << child;
-        collectTabStops(child, stops);
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), toQColor(m_form.brushColor()));
     }
-}
+
+private:
+    const TForm &m_form;
+};
 
 // Where the window fits the available area of its screen, it opens wholly on it: at its
 // designed place where that fits, moved in no further than needed where not. A window
@@ -69,9 +51,9 @@ QPoint placeOnScreen(const QRect &bounds)
 
 } // namespace
 
-QtForm::QtForm(QWidget *parent)
-    : QScrollArea(parent)
-    , m_client(new FormClient)
+QtForm::QtForm(TForm &form)
+    : m_form(form)
+    , m_client(new FormClient(form))
 {
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);
@@ -79,7 +61,6 @@ QtForm::QtForm(QWidget *parent)
     verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setWidget(m_client);
-    setBrushColor(palette().color(QPalette::Window));
 }
 
 void QtForm::setDesignedBounds(const QRect &bounds)
@@ -89,42 +70,10 @@ void QtForm::setDesignedBounds(const QRect &bounds)
     resize(bounds.size().shrunkBy(ClassicFrame));
 }
 
-QColor QtForm::brushColor() const
-{
-    return static_cast<FormClient *>(m_client)->brushColor;
-}
-
-void QtForm::setBrushColor(const QColor &color)
-{
-    static_cast<FormClient *>(m_client)->brushColor = color;
-    m_client->update();
-}
-
-void QtForm::setTabOrderIndex(QWidget *control, int tabOrder)
-{
-    control->setProperty(TabOrderProperty, tabOrder);
-}
-
-QList<QWidget *> QtForm::tabStops() const
-{
-    QList<QWidget *> stops;
-    collectTabStops(m_client, stops);
-    return stops;
-}
-
-void QtForm::arrangeTabOrder(const QList<QWidget *> &stops)
-{
-    for (qsizetype i = 1; i < stops.size(); ++i)
-        QWidget::setTabOrder(stops[i - 1], stops[i]);
-}
-
 void QtForm::updateScrollRange()
 {
-    // The scroll range reaches to the right and bottom edges of the furthest control.
-    QRect extent;
-    for (const QWidget *child : m_client->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        extent |= child->geometry();
-    m_client->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
+    const Backend::Size extent = m_form.contentExtent();
+    m_client->setMinimumSize(extent.width, extent.height);
 }
 
 void QtForm::showEvent(QShowEvent *event)
@@ -132,10 +81,6 @@ void QtForm::showEvent(QShowEvent *event)
     if (!m_shownBefore) {
         m_shownBefore = true;
         updateScrollRange();
-        const QList<QWidget *> stops = tabStops();
-        arrangeTabOrder(stops);
-        if (!stops.isEmpty())
-            stops.first()->setFocus(Qt::OtherFocusReason);
         // The fonts follow the screen the window is on.
         followScreen(windowHandle()->screen());
         connect(windowHandle(), &QWindow::screenChanged, this, &QtForm::followScreen);
@@ -193,35 +138,19 @@ void QtForm::fitToRealFrame()
         resize(m_designedBounds.size().shrunkBy(frame));
 }
 
-QtButton *QtForm::buttonFor(const QKeyEvent *event) const
+// Tab is the control layer's: it reaches keyPressEvent.
+bool QtForm::focusNextPrevChild(bool)
 {
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    const QList<QtButton *> buttons = m_client->findChildren<QtButton *>();
-    const auto usable
-        = [](const QtButton *button) { return button->isEnabled() && button->isVisible(); };
-    if (event->key() == Qt::Key_Escape) {
-        if (modifiers != Qt::NoModifier)
-            return nullptr;
-        for (QtButton *button : buttons)
-            if (button->isCancel() && usable(button))
-                return button;
-        return nullptr;
-    }
-    if (modifiers & (Qt::ControlModifier | Qt::MetaModifier))
-        return nullptr;
-    for (QtButton *button : buttons)
-        if (button->acceleratorKey() == event->key() && usable(button))
-            return button;
-    return nullptr;
+    return false;
 }
 
+// Keys that no control has taken: the content scrolls only with the scroll bars.
 void QtForm::keyPressEvent(QKeyEvent *event)
 {
-    // Keys the focused control has no use for arrive here.
-    if (QtButton *button = buttonFor(event)) {
-        button->click();
-        return;
-    }
-    // Not the scroll area's keys: the content scrolls only with the scroll bars.
-    event->ignore();
+    m_form.keyPress(toKeyEvent(*event));
+}
+
+void QtForm::keyReleaseEvent(QKeyEvent *event)
+{
+    m_form.keyRelease(toKeyEvent(*event));
 }

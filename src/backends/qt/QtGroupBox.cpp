@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QtGroupBox.h"
 
-QtGroupBox::QtGroupBox(QWidget *parent)
-    : QGroupBox(parent)
+QtGroupBox::QtGroupBox(TControl &control)
+    : m_control(control)
 {
     setFocusPolicy(Qt::NoFocus);
-    resize(DefaultWidth, DefaultHeight);
 }

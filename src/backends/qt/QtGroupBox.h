@@ -3,17 +3,18 @@
 
 #include <QGroupBox>
 
-// The widget of a TGroupBox (see there): a titled, etched frame.
+class TControl;
+
+// The widget of a TGroupBox: Qt's own titled, etched frame in the classic style.
 class QtGroupBox : public QGroupBox
 {
     Q_OBJECT
 
 public:
-    static constexpr int DefaultWidth = 185;
-    static constexpr int DefaultHeight = 105;
+    explicit QtGroupBox(TControl &control);
 
-    explicit QtGroupBox(QWidget *parent = nullptr);
+    TControl &control() const { return m_control; }
 
-    QString caption() const { return title(); }
-    void setCaption(const QString &caption) { setTitle(caption); }
+private:
+    TControl &m_control;
 };

@@ -2,7 +2,11 @@
 #include "Accessible.h"
 
 #include "Caption.h"
-#include "Win32Peers.h"
+#include "TButton.h"
+#include "TForm.h"
+#include "TShape.h"
+#include "Win32Peer.h"
+#include "Win32Windows.h"
 
 #include <algorithm>
 
@@ -22,68 +26,26 @@ HRESULT answerText(const String &text, BSTR *out)
     return text.empty() ? S_FALSE : S_OK;
 }
 
-bool isShown(const TControl *control)
+Win32Peer &peerOf(const TControl *control)
 {
-    for (const TControl *at = control; at; at = at->parent()) {
-        if (!at->visible())
-            return false;
-    }
-    return true;
+    return *Win32Peer::of(control);
 }
 
-// A shape nobody named is decoration (a ring drawn around a lamp, say).
-bool isDecoration(const TControl *control)
+long roleOf(const Win32Peer &peer)
 {
-    return control->peer().kind == ControlPeer::Kind::Shape && control->peer().accessibleName.empty();
-}
-
-// A text as it is read: with the caption that names it, if any ("Hex: 80").
-String spokenCaption(const ControlPeer &text)
-{
-    if (!text.labelledBy)
-        return text.caption;
-    String name = text.labelledBy->peer().caption;
-    while (!name.empty() && name.back() == u' ')
-        name.pop_back();
-    if (!name.empty() && name.back() == u':')
-        name.pop_back();
-    return name + u": " + text.caption;
-}
-
-String nameOf(const TControl *control)
-{
-    const ControlPeer &peer = control->peer();
-    if (!peer.accessibleName.empty())
-        return peer.accessibleName;
-    switch (peer.kind) {
-    case ControlPeer::Kind::Label:
-    case ControlPeer::Kind::StaticText:
-        return spokenCaption(peer);
-    case ControlPeer::Kind::Button:
-        return Caption::plain(peer.caption);
-    case ControlPeer::Kind::Form:
-    case ControlPeer::Kind::GroupBox:
-        return peer.caption;
-    default:
-        return {};
-    }
-}
-
-long roleOf(const ControlPeer &peer)
-{
-    switch (peer.kind) {
-    case ControlPeer::Kind::Form:
+    if (peer.isForm())
         return ROLE_SYSTEM_CLIENT;
-    case ControlPeer::Kind::Panel:
+    switch (peer.kind()) {
+    case Backend::PeerKind::Panel:
         return ROLE_SYSTEM_PANE;
-    case ControlPeer::Kind::GroupBox:
+    case Backend::PeerKind::GroupBox:
         return ROLE_SYSTEM_GROUPING;
-    case ControlPeer::Kind::Label:
-    case ControlPeer::Kind::StaticText:
+    case Backend::PeerKind::Label:
+    case Backend::PeerKind::StaticText:
         return ROLE_SYSTEM_STATICTEXT;
-    case ControlPeer::Kind::Button:
+    case Backend::PeerKind::Button:
         return ROLE_SYSTEM_PUSHBUTTON;
-    case ControlPeer::Kind::Shape:
+    case Backend::PeerKind::Shape:
         return ROLE_SYSTEM_GRAPHIC;
     }
     return ROLE_SYSTEM_CLIENT;
@@ -91,42 +53,37 @@ long roleOf(const ControlPeer &peer)
 
 long stateOf(const TControl *control)
 {
-    const ControlPeer &peer = control->peer();
-    long state = isShown(control) ? 0 : STATE_SYSTEM_INVISIBLE;
-    if (peer.isText())
+    const Win32Peer &peer = peerOf(control);
+    long state = control->showing() ? 0 : STATE_SYSTEM_INVISIBLE;
+    if (peer.kind() == Backend::PeerKind::Label || peer.kind() == Backend::PeerKind::StaticText)
         state |= STATE_SYSTEM_READONLY;
-    if (peer.isButton()) {
-        const auto &button = static_cast<const ButtonPeer &>(peer);
+    if (const auto *button = dynamic_cast<const TButton *>(control)) {
         state |= STATE_SYSTEM_FOCUSABLE;
-        if (button.hwnd && GetFocus() == button.hwnd)
+        if (peer.hwnd() && GetFocus() == peer.hwnd())
             state |= STATE_SYSTEM_FOCUSED;
-        if (button.hwnd && (SendMessageW(button.hwnd, BM_GETSTATE, 0, 0) & BST_PUSHED))
+        if (button->isDown())
             state |= STATE_SYSTEM_PRESSED;
-        if (button.toggle && button.toggledOn)
+        if (button->isToggle() && button->isToggledOn())
             state |= STATE_SYSTEM_CHECKED;
     }
-    if (peer.kind == ControlPeer::Kind::Form) {
+    if (peer.isForm()) {
         state |= STATE_SYSTEM_FOCUSABLE;
-        if (GetForegroundWindow() == peer.hwnd)
+        if (GetForegroundWindow() == peer.hwnd())
             state |= STATE_SYSTEM_FOCUSED;
     }
     return state;
 }
 
-// Where a control shows on the screen; for a circle, its square.
+// Where a control shows on the screen; for a shape, its figure.
 RECT locationOf(const TControl *control)
 {
-    RECT rect = screenRectOf(control);
-    const ControlPeer &peer = control->peer();
-    if (peer.kind == ControlPeer::Kind::Shape
-        && static_cast<const ShapePeer &>(peer).shape == stCircle) {
-        const int width = rect.right - rect.left;
-        const int height = rect.bottom - rect.top;
-        const int diameter = std::min(width, height);
-        rect.left += (width - diameter) / 2;
-        rect.top += (height - diameter) / 2;
-        rect.right = rect.left + diameter;
-        rect.bottom = rect.top + diameter;
+    RECT rect = peerOf(control).screenRect();
+    if (const auto *shape = dynamic_cast<const TShape *>(control)) {
+        const Backend::Rect figure = shape->figureBounds();
+        rect.left += figure.left;
+        rect.top += figure.top;
+        rect.right = rect.left + figure.width;
+        rect.bottom = rect.top + figure.height;
     }
     return rect;
 }
@@ -149,18 +106,19 @@ Accessible::Accessible(TControl *control)
 
 Accessible &Accessible::of(TControl *control)
 {
-    ControlPeer &peer = control->peer();
+    Win32Peer &peer = peerOf(control);
     if (!peer.accessible)
         peer.accessible = new Accessible(control);
     return *peer.accessible;
 }
 
-LRESULT Accessible::answer(TControl *control, WPARAM wParam)
+LRESULT Accessible::answer(Win32Peer &peer, WPARAM wParam)
 {
-    return LresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible *>(&of(control)));
+    return LresultFromObject(
+        __uuidof(IAccessible), wParam, static_cast<IAccessible *>(&of(&peer.control())));
 }
 
-void Accessible::disconnect(ControlPeer &peer)
+void Accessible::disconnect(Win32Peer &peer)
 {
     if (!peer.accessible)
         return;
@@ -172,45 +130,48 @@ void Accessible::disconnect(ControlPeer &peer)
 std::vector<TControl *> Accessible::shownChildren() const
 {
     std::vector<TControl *> shown;
-    for (TControl *child : m_control->peer().children) {
-        if (!isDecoration(child))
-            shown.push_back(child);
+    if (const auto *container = dynamic_cast<const TWinControl *>(m_control)) {
+        for (TControl *child : container->controls()) {
+            if (!child->isDecoration())
+                shown.push_back(child);
+        }
     }
     return shown;
 }
 
 // A windowed control reports as its window's client area; a graphic control as a child of
 // its parent's, by its place among the parent's shown controls.
-void Accessible::notify(const TControl *control, DWORD event)
+void Accessible::notify(const Win32Peer &peer, DWORD event)
 {
-    const ControlPeer &peer = control->peer();
     if (peer.isWindowed()) {
-        if (peer.hwnd)
-            NotifyWinEvent(event, peer.hwnd, OBJID_CLIENT, CHILDID_SELF);
+        if (peer.hwnd())
+            NotifyWinEvent(event, peer.hwnd(), OBJID_CLIENT, CHILDID_SELF);
         return;
     }
-    TControl *parent = control->parent();
-    if (!parent || !parent->peer().hwnd || isDecoration(control))
+    TControl *parent = peer.control().parent();
+    if (!parent || !peerOf(parent).hwnd() || peer.control().isDecoration())
         return;
     const std::vector<TControl *> siblings = of(parent).shownChildren();
-    const auto at = std::find(siblings.begin(), siblings.end(), control);
+    const auto at = std::find(siblings.begin(), siblings.end(), &peer.control());
     if (at != siblings.end())
-        NotifyWinEvent(event, parent->peer().hwnd, OBJID_CLIENT, LONG(at - siblings.begin()) + 1);
+        NotifyWinEvent(event, peerOf(parent).hwnd(), OBJID_CLIENT, LONG(at - siblings.begin()) + 1);
 }
 
-void Accessible::nameChanged(const TControl *control)
+void Accessible::changed(const Win32Peer &peer, Backend::AccessibleChange change)
 {
-    notify(control, EVENT_OBJECT_NAMECHANGE);
-}
-
-void Accessible::descriptionChanged(const TControl *control)
-{
-    notify(control, EVENT_OBJECT_DESCRIPTIONCHANGE);
-}
-
-void Accessible::stateChanged(const TControl *control)
-{
-    notify(control, EVENT_OBJECT_STATECHANGE);
+    switch (change) {
+    case Backend::AccessibleChange::Name:
+        notify(peer, EVENT_OBJECT_NAMECHANGE);
+        break;
+    case Backend::AccessibleChange::Description:
+        notify(peer, EVENT_OBJECT_DESCRIPTIONCHANGE);
+        break;
+    case Backend::AccessibleChange::Visibility:
+    case Backend::AccessibleChange::Pressed:
+    case Backend::AccessibleChange::Checked:
+        notify(peer, EVENT_OBJECT_STATECHANGE);
+        break;
+    }
 }
 
 // Only the object itself is asked about: children are objects of their own.
@@ -279,8 +240,8 @@ HRESULT Accessible::get_accParent(IDispatch **parent)
     if (TControl *control = m_control->parent())
         return of(control).QueryInterface(IID_IDispatch, reinterpret_cast<void **>(parent));
     // A window's client area lies in the window the system describes.
-    return AccessibleObjectFromWindow(
-        m_control->peer().hwnd, DWORD(OBJID_WINDOW), IID_IDispatch, reinterpret_cast<void **>(parent));
+    return AccessibleObjectFromWindow(peerOf(m_control).hwnd(), DWORD(OBJID_WINDOW), IID_IDispatch,
+        reinterpret_cast<void **>(parent));
 }
 
 HRESULT Accessible::get_accChildCount(long *count)
@@ -313,7 +274,7 @@ HRESULT Accessible::get_accName(VARIANT child, BSTR *name)
 {
     if (const HRESULT fault = self(child); fault != S_OK)
         return fault;
-    return answerText(nameOf(m_control), name);
+    return answerText(m_control->accessibleName(), name);
 }
 
 HRESULT Accessible::get_accValue(VARIANT child, BSTR *value)
@@ -327,7 +288,7 @@ HRESULT Accessible::get_accDescription(VARIANT child, BSTR *description)
 {
     if (const HRESULT fault = self(child); fault != S_OK)
         return fault;
-    return answerText(m_control->peer().accessibleDescription, description);
+    return answerText(m_control->accessibleDescription(), description);
 }
 
 HRESULT Accessible::get_accRole(VARIANT child, VARIANT *role)
@@ -338,7 +299,7 @@ HRESULT Accessible::get_accRole(VARIANT child, VARIANT *role)
         return E_INVALIDARG;
     VariantInit(role);
     role->vt = VT_I4;
-    role->lVal = roleOf(m_control->peer());
+    role->lVal = roleOf(peerOf(m_control));
     return S_OK;
 }
 
@@ -370,9 +331,8 @@ HRESULT Accessible::get_accKeyboardShortcut(VARIANT child, BSTR *shortcut)
 {
     if (const HRESULT fault = self(child); fault != S_OK)
         return fault;
-    const char16_t letter = m_control->peer().isButton()
-        ? Caption::accelerator(m_control->peer().caption)
-        : 0;
+    const auto *button = dynamic_cast<const TButton *>(m_control);
+    const char16_t letter = button ? Caption::accelerator(button->shownCaption()) : 0;
     return answerText(letter ? String(u"Alt+") + letter : String(), shortcut);
 }
 
@@ -384,13 +344,13 @@ HRESULT Accessible::get_accFocus(VARIANT *focus)
     if (!m_control)
         return RPC_E_DISCONNECTED;
     HWND focused = GetFocus();
-    if (focused && focused == m_control->peer().hwnd) {
+    if (focused && focused == peerOf(m_control).hwnd()) {
         focus->vt = VT_I4;
         focus->lVal = CHILDID_SELF;
         return S_OK;
     }
     for (TControl *child : shownChildren()) {
-        HWND window = child->peer().hwnd;
+        HWND window = peerOf(child).hwnd();
         if (focused && window && (window == focused || IsChild(window, focused))) {
             IDispatch *object = nullptr;
             of(child).QueryInterface(IID_IDispatch, reinterpret_cast<void **>(&object));
@@ -413,19 +373,20 @@ HRESULT Accessible::get_accDefaultAction(VARIANT child, BSTR *action)
 {
     if (const HRESULT fault = self(child); fault != S_OK)
         return fault;
-    if (!m_control->peer().isButton())
+    const auto *button = dynamic_cast<const TButton *>(m_control);
+    if (!button)
         return answerText({}, action);
-    const bool toggle = static_cast<const ButtonPeer &>(m_control->peer()).toggle;
-    return answerText(toggle ? u"Umschalten" : u"Drücken", action);
+    return answerText(button->isToggle() ? u"Umschalten" : u"Drücken", action);
 }
 
 HRESULT Accessible::accSelect(long flags, VARIANT child)
 {
     if (const HRESULT fault = self(child); fault != S_OK)
         return fault;
-    if (flags != SELFLAG_TAKEFOCUS || !m_control->peer().isButton() || !m_control->peer().hwnd)
+    TForm *form = m_control->parentForm();
+    if (flags != SELFLAG_TAKEFOCUS || !m_control->isTabStop() || !form)
         return S_FALSE;
-    SetFocus(m_control->peer().hwnd);
+    form->setFocused(m_control);
     return S_OK;
 }
 
@@ -491,14 +452,14 @@ HRESULT Accessible::accHitTest(long left, long top, VARIANT *child)
     if (!m_control)
         return RPC_E_DISCONNECTED;
     const POINT point { left, top };
-    const RECT own = screenRectOf(m_control);
+    const RECT own = peerOf(m_control).screenRect();
     if (!PtInRect(&own, point))
         return S_FALSE;
     // Windowed controls lie above graphic ones, and later ones above earlier ones.
     const std::vector<TControl *> shown = shownChildren();
     for (const bool windowed : { true, false }) {
         for (auto at = shown.rbegin(); at != shown.rend(); ++at) {
-            if ((*at)->peer().isWindowed() != windowed || !isShown(*at))
+            if ((*at)->isWindowed() != windowed || !(*at)->showing())
                 continue;
             const RECT rect = locationOf(*at);
             if (PtInRect(&rect, point)) {
@@ -518,11 +479,11 @@ HRESULT Accessible::accDoDefaultAction(VARIANT child)
 {
     if (const HRESULT fault = self(child); fault != S_OK)
         return fault;
-    HWND button = m_control->peer().isButton() ? m_control->peer().hwnd : nullptr;
+    HWND button = dynamic_cast<const TButton *>(m_control) ? peerOf(m_control).hwnd() : nullptr;
     if (!button)
         return DISP_E_MEMBERNOTFOUND;
     // As a click: after this call returns, from the window's own message loop.
-    PostMessageW(GetParent(button), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), LPARAM(button));
+    PostMessageW(button, Win32Windows::ClickMessage, 0, 0);
     return S_OK;
 }
 

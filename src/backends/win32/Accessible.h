@@ -7,8 +7,10 @@
 
 #include <vector>
 
+#include "Backend.h"
+
 class TControl;
-struct ControlPeer;
+class Win32Peer;
 
 // A control as assistive technology sees it on Windows: its own IAccessible, which its
 // window returns when asked (a graphic control's is a child of its parent's). Names, roles
@@ -19,15 +21,13 @@ class Accessible : public IAccessible
 {
 public:
     // The answer to WM_GETOBJECT for the control's client area; 0 where there is none.
-    static LRESULT answer(TControl *control, WPARAM wParam);
+    static LRESULT answer(Win32Peer &peer, WPARAM wParam);
 
-    // Tell assistive technology what changed.
-    static void nameChanged(const TControl *control);
-    static void descriptionChanged(const TControl *control);
-    static void stateChanged(const TControl *control);
+    // Tells assistive technology what changed.
+    static void changed(const Win32Peer &peer, Backend::AccessibleChange change);
 
     // The control is going away: its object answers nothing more.
-    static void disconnect(ControlPeer &peer);
+    static void disconnect(Win32Peer &peer);
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void **object) override;
@@ -72,7 +72,7 @@ private:
     static Accessible &of(TControl *control);
     // The controls a screen reader meets inside this one, without decoration.
     std::vector<TControl *> shownChildren() const;
-    static void notify(const TControl *control, DWORD event);
+    static void notify(const Win32Peer &peer, DWORD event);
     HRESULT self(const VARIANT &child) const;
 
     LONG m_references = 1; // the peer's

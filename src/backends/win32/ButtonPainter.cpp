@@ -3,7 +3,8 @@
 
 #include "Gdi.h"
 #include "TBitBtn.h"
-#include "Win32Peers.h"
+#include "TButton.h"
+#include "Win32Peer.h"
 
 namespace {
 
@@ -65,13 +66,10 @@ void paintGlyph(HDC dc, TBitBtnKind kind, int left, int top)
 
 namespace ButtonPainter {
 
-void paint(const DRAWITEMSTRUCT &item, TControl *button)
+void paint(HDC dc, const RECT &whole, const TButton &button)
 {
-    const auto &peer = peerOf<ButtonPeer>(button);
-    HDC dc = item.hDC;
-    const bool focused = item.itemState & ODS_FOCUS;
-    const bool pressed = item.itemState & ODS_SELECTED;
-    const RECT whole = item.rcItem;
+    const bool focused = button.focused();
+    const bool pressed = button.isDown();
     RECT box = whole;
     Gdi::fill(dc, box, GetSysColor(COLOR_BTNFACE));
     if (focused) {
@@ -90,23 +88,26 @@ void paint(const DRAWITEMSTRUCT &item, TControl *button)
     InflateRect(&content, -4, -4);
     if (pressed)
         OffsetRect(&content, 1, 1);
-    const TFont &font = fontOf(button);
+    const TFont &font = button.font();
     HGDIOBJ oldFont = SelectObject(dc, fontHandle(font));
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     SetBkMode(dc, TRANSPARENT);
-    const auto *text = reinterpret_cast<const wchar_t *>(peer.caption.c_str());
-    const int length = int(peer.caption.size());
-    const bool hasGlyph = peer.glyph != bkCustom;
+    const String caption = button.shownCaption();
+    const auto *text = wide(caption);
+    const int length = int(caption.size());
+    const auto *bitBtn = dynamic_cast<const TBitBtn *>(&button);
+    const TBitBtnKind glyph = bitBtn ? bitBtn->kind() : bkCustom;
+    const bool hasGlyph = glyph != bkCustom;
     RECT measured {};
     DrawTextW(dc, text, length, &measured, DT_SINGLELINE | DT_CALCRECT);
     const int glyphWidth = hasGlyph ? TBitBtn::GlyphSize + TBitBtn::Spacing : 0;
     const int left = content.left
         + (content.right - content.left - glyphWidth - (measured.right - measured.left)) / 2;
     if (hasGlyph)
-        paintGlyph(dc, peer.glyph, left,
-            content.top + (content.bottom - content.top - TBitBtn::GlyphSize) / 2);
-    RECT caption { left + glyphWidth, content.top, content.right, content.bottom };
-    DrawTextW(dc, text, length, &caption, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+        paintGlyph(
+            dc, glyph, left, content.top + (content.bottom - content.top - TBitBtn::GlyphSize) / 2);
+    RECT place { left + glyphWidth, content.top, content.right, content.bottom };
+    DrawTextW(dc, text, length, &place, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     SelectObject(dc, oldFont);
 
     if (focused) {

@@ -3,13 +3,13 @@
 
 #include <windows.h>
 
-class TControl;
+class TButton;
 
-// Paints an owner-drawn button as a classic push button: a raised bevel, sunken while
-// pressed; the button with the focus is the default button, with a black frame and a dotted
-// focus rectangle. A bitmap button's stock picture stands left of its caption.
+// Paints a button as a classic push button: a raised bevel, sunken while pressed; the button
+// with the focus is the default button, with a black frame and a dotted focus rectangle. A
+// bitmap button's stock picture stands left of its caption.
 namespace ButtonPainter {
 
-void paint(const DRAWITEMSTRUCT &item, TControl *button);
+void paint(HDC dc, const RECT &whole, const TButton &button);
 
 } // namespace ButtonPainter

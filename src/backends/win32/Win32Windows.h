@@ -1,32 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Win32Peers.h"
+#include "Win32Peer.h"
 
-class TForm;
-
-// The windows that show the controls: their classes, how they paint, and the keyboard as a
-// classic window handles it.
+// The windows that show the controls: their classes, how they paint, how they scroll, and
+// the user's keys, pointer and focus handed to the control layer.
 namespace Win32Windows {
+
+// A message of ours: a button's default action, a click from the window's own loop.
+constexpr UINT ClickMessage = WM_APP + 1;
 
 // Registers the window classes; the first call does, later ones do nothing.
 void registerClasses();
 
-// The top-level window of a form, hidden until shown.
-void createForm(FormPeer &form);
-// The window of a windowed control, on its parent's.
-void createWindow(ControlPeer &peer, HWND parent);
-
-// Shows a form with the focus on its first tab stop.
-void showForm(TForm *form);
+// The window of a control: a form's top-level window, hidden until shown, or a windowed
+// control's, on its parent's.
+HWND createWindow(Win32Peer &peer, HWND parent);
 
 // Runs the message loop until the main window is gone; the exit code.
-int runMessageLoop(TForm *main);
+int runMessageLoop(HWND main);
 
-// How far a control's content has scrolled: a form's, else none.
-POINT scrollOffsetOf(const TControl *control);
+// Has the window of a form scroll its content as far as its size needs.
+void updateScrollBars(Win32FormPeer &form);
 
 // The width of a caption in a font, and the font's line height.
-SIZE textExtent(const TFont &font, const String &text);
+SIZE textExtent(const TFont &font, std::u16string_view text);
 
 } // namespace Win32Windows

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Backend.h"
+#include "Colors.h"
+#include "String.h"
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+
+// The control layer's types as Qt's.
+
+inline QString toQString(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+inline String fromQString(const QString &text)
+{
+    return text.toStdU16String();
+}
+
+inline QRect toQRect(const Backend::Rect &rect)
+{
+    return { rect.left, rect.top, rect.width, rect.height };
+}
+
+// A colour as Qt paints it, a system colour resolved to the classic desktop's.
+QColor toQColor(TColor color);

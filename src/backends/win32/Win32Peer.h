@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Backend.h"
+#include "TControl.h"
+
+#include <windows.h>
+
+class Accessible;
+class TForm;
+
+// What Windows shows for a control. A windowed control has a window of our own class, made
+// once its parent has one; a graphic control is painted by its parent's window, in the order
+// the controls were given their parent. The control keeps its bounds in its parent's
+// coordinates, as the layout gives them, whatever the window has scrolled.
+class Win32Peer : public Backend::FormPeer
+{
+public:
+    Win32Peer(TControl &control, Backend::PeerKind kind);
+    ~Win32Peer() override;
+
+    TControl &control() const { return m_control; }
+    Backend::PeerKind kind() const { return m_kind; }
+    bool isWindowed() const
+    {
+        return m_kind != Backend::PeerKind::Label && m_kind != Backend::PeerKind::Shape;
+    }
+    HWND hwnd() const { return m_hwnd; }
+    Win32Peer *parent() const { return m_parent; }
+
+    // The window's own peer says so.
+    virtual bool isForm() const { return false; }
+
+    void setParent(Backend::ControlPeer *parent) override;
+    void setName(const String &) override { }
+    void setBounds(const Backend::Rect &bounds) override;
+    void setVisible(bool visible) override;
+    void setFont(const TFont &font) override;
+    Backend::Size textExtent(std::u16string_view text) const override;
+    void repaint() override;
+    void takeFocus() override;
+    void accessibleChanged(Backend::AccessibleChange change) override;
+
+    // Only a window's peer does these.
+    void setCaption(const String &) override { }
+    void setIcon(const String &) override { }
+    void setDesignedBounds(const Backend::Rect &) override { }
+    void show() override { }
+    void close() override { }
+    void announce(const String &) override { }
+
+    // Where the control lies in its parent window's client area, and on the screen.
+    RECT clientRect() const;
+    RECT screenRect() const;
+    // The window the control is shown in: its own, or its parent's for a graphic control.
+    HWND window() const;
+    // How far the control's content has scrolled: a window's, else none.
+    virtual POINT scrollOffset() const { return {}; }
+
+    // The window has gone: the peer no longer has one.
+    void windowDestroyed() { m_hwnd = nullptr; }
+
+    // Made when assistive technology first asks; it outlives the peer while it is in use.
+    Accessible *accessible = nullptr;
+
+    // The peer of a control, or of a window of ours; null for any other.
+    static Win32Peer *of(const TControl *control);
+    static Win32Peer *ofWindow(HWND hwnd);
+
+protected:
+    // Gives a windowed control its window once its parent has one, then its windowed
+    // children theirs.
+    void realize();
+    void setWindow(HWND hwnd) { m_hwnd = hwnd; }
+
+private:
+    TControl &m_control;
+    const Backend::PeerKind m_kind;
+    HWND m_hwnd = nullptr;
+    Win32Peer *m_parent = nullptr;
+};
+
+class Win32FormPeer : public Win32Peer
+{
+public:
+    explicit Win32FormPeer(TForm &form);
+    ~Win32FormPeer() override;
+
+    bool isForm() const override { return true; }
+    TForm &form() const;
+
+    void setBounds(const Backend::Rect &) override { }
+    void setVisible(bool) override { }
+    void repaint() override;
+    void setCaption(const String &caption) override;
+    void setIcon(const String &name) override;
+    void setDesignedBounds(const Backend::Rect &outer) override;
+    void show() override;
+    void close() override;
+    void announce(const String &message) override;
+
+    POINT scrollOffset() const override { return scrolled; }
+
+    POINT scrolled {};
+
+private:
+    HICON m_smallIcon = nullptr;
+};
+
+// A text as Windows' wide-character functions take it.
+inline const wchar_t *wide(const String &text)
+{
+    return reinterpret_cast<const wchar_t *>(text.c_str());
+}
+
+COLORREF toColorRef(TColor color);
+HFONT fontHandle(const TFont &font);

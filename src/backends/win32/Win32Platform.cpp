@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Win32Platform.h"
+
+#include "Icons.h"
+#include "TForm.h"
+#include "Win32Peer.h"
+#include "Win32Windows.h"
+
+#include <objbase.h>
+
+#include <cstdio>
+
+namespace {
+
+class Win32Platform : public Backend::Platform
+{
+public:
+    Win32Platform()
+    {
+        // The controls hand their accessibility objects to other programs through COM.
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        Win32Windows::registerClasses();
+        m_icon = Icons::load(u"application", GetSystemMetrics(SM_CXICON));
+    }
+    ~Win32Platform() override
+    {
+        if (m_icon)
+            DestroyIcon(m_icon);
+        CoUninitialize();
+    }
+
+    std::unique_ptr<Backend::ControlPeer> createPeer(
+        TControl &control, Backend::PeerKind kind) override
+    {
+        return std::make_unique<Win32Peer>(control, kind);
+    }
+    std::unique_ptr<Backend::FormPeer> createFormPeer(TForm &form) override
+    {
+        return std::make_unique<Win32FormPeer>(form);
+    }
+
+    int run(TForm &mainForm) override
+    {
+        HWND main = Win32Peer::of(&mainForm)->hwnd();
+        SendMessageW(main, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
+        return Win32Windows::runMessageLoop(main);
+    }
+
+    void tellProgramError(const String &line) override
+    {
+        // A program started from Explorer or the Start menu has no standard error: the line is
+        // shown in a message box there. Where a caller has given it one, it goes there, as on
+        // Linux.
+        HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
+        if (errors && errors != INVALID_HANDLE_VALUE) {
+            std::fprintf(stderr, "%s\n", toUtf8(line).c_str());
+            std::fflush(stderr);
+        } else {
+            MessageBoxW(nullptr, wide(line), L"Kalvoranz", MB_OK | MB_ICONERROR);
+        }
+    }
+
+private:
+    HICON m_icon = nullptr;
+};
+
+} // namespace
+
+namespace Win32Backend {
+
+std::unique_ptr<Backend::Platform> create(const char *)
+{
+    return std::make_unique<Win32Platform>();
+}
+
+} // namespace Win32Backend

@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "String.h"
+#include "TFont.h"
+
+#include <memory>
+#include <string_view>
+
+class TControl;
+class TForm;
+
+// What a back end gives the control layer: everything a new platform has to provide, and
+// nothing more. The layer decides what every control does (its state, its size, its keys,
+// the focus, what a screen reader is told); a back end only shows it and hears the user.
+//
+// A back end gives:
+// - a Platform, made by its factory: the application's set-up, a peer for each control,
+//   the event loop, and how the user is told of a fault in the program;
+// - a ControlPeer for each control: a native window or surface where the platform needs one,
+//   placed, shown and painted as the control says, measuring text in the control's font;
+//   a FormPeer for each window;
+// - events: the platform's keys, pointer and focus turned into the calls of TControl's
+//   "Events from the back end" (keyPress, pointerPress, focusChanged …), made on the loop's
+//   thread;
+// - an accessibility bridge, which reads what the layer says of each control
+//   (TControl::accessibleName …) and is told of changes through accessibleChanged.
+//
+// A back end is one folder under src/backends with a factory `create` in a namespace of its
+// own (QtBackend::create), named once in the top-level CMakeLists.txt; the build picks one
+// with KALVORANZ_BACKEND.
+namespace Backend {
+
+struct Point
+{
+    int x = 0;
+    int y = 0;
+};
+
+struct Size
+{
+    int width = 0;
+    int height = 0;
+    bool operator==(const Size &) const = default;
+};
+
+// A rectangle in its parent's coordinates (or the screen's, for a window's outer bounds).
+struct Rect
+{
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+
+    int right() const { return left + width; } // the first column past it
+    int bottom() const { return top + height; }
+    bool contains(Point point) const
+    {
+        return point.x >= left && point.x < right() && point.y >= top && point.y < bottom();
+    }
+    bool operator==(const Rect &) const = default;
+};
+
+// The keys the controls act on; every other key is Other, and may carry the character it
+// types.
+enum class Key { Other, Tab, Enter, Space, Escape, Left, Up, Right, Down };
+
+struct Modifiers
+{
+    bool shift = false;
+    bool control = false;
+    bool alt = false;
+    bool meta = false; // the Windows or Command key
+
+    bool any() const { return shift || control || alt || meta; }
+};
+
+struct KeyEvent
+{
+    Key key = Key::Other;
+    // The character the key types, as the keyboard's layout gives it, or 0; a platform that
+    // reports characters apart from keys sends them as events of their own with key Other.
+    char16_t character = 0;
+    Modifiers modifiers;
+    // A press the platform repeats while the key is held, or the release before such a press.
+    bool autoRepeat = false;
+};
+
+// What the layer tells an accessibility bridge has changed about a control. The focus is
+// not among them: the platform knows where it is.
+enum class AccessibleChange { Name, Description, Visibility, Pressed, Checked };
+
+// What the platform shows for one control. The layer calls it; an event it causes (the
+// focus arriving, say) may reach the layer before the call returns.
+class ControlPeer
+{
+public:
+    virtual ~ControlPeer() = default;
+
+    // The control's parent's peer, or null. Windowed controls lie above the graphic ones
+    // of their parent; graphic controls are painted in the order they were given their
+    // parent, later ones on top.
+    virtual void setParent(ControlPeer *parent) = 0;
+    // The control's name, for the platform's tools (an object name), not for users.
+    virtual void setName(const String &name) = 0;
+    virtual void setBounds(const Rect &bounds) = 0;
+    virtual void setVisible(bool visible) = 0;
+    // The font the control draws with, its own or inherited.
+    virtual void setFont(const TFont &font) = 0;
+    // The extent of one line of text in that font: its advance and the font's line height.
+    virtual Size textExtent(std::u16string_view text) const = 0;
+    // Paint the control anew from its state.
+    virtual void repaint() = 0;
+    // Give the control the keyboard focus (windowed controls only).
+    virtual void takeFocus() = 0;
+    virtual void accessibleChanged(AccessibleChange change) = 0;
+};
+
+// What the platform shows for a top-level window.
+class FormPeer : public ControlPeer
+{
+public:
+    virtual void setCaption(const String &caption) = 0;
+    // By its name among the program's icons ("window").
+    virtual void setIcon(const String &name) = 0;
+    // Outer position and size, frame included, at which the window opens.
+    virtual void setDesignedBounds(const Rect &outer) = 0;
+    virtual void show() = 0;
+    // Closing the main window ends the event loop.
+    virtual void close() = 0;
+    // Has a screen reader say the message at once, politely.
+    virtual void announce(const String &message) = 0;
+};
+
+// The kinds of control a back end shows, as far as it needs to tell them apart.
+enum class PeerKind { Panel, GroupBox, StaticText, Label, Button, Shape };
+
+class Platform
+{
+public:
+    virtual ~Platform() = default;
+
+    virtual std::unique_ptr<ControlPeer> createPeer(TControl &control, PeerKind kind) = 0;
+    virtual std::unique_ptr<FormPeer> createFormPeer(TForm &form) = 0;
+    // Runs the event loop until the main window, shown already, has closed; the exit code.
+    virtual int run(TForm &mainForm) = 0;
+    // Tells the user in one line, in the platform's way, of a fault in the program itself;
+    // the program then ends (stopWithProgramError).
+    virtual void tellProgramError(const String &line) = 0;
+};
+
+// A back end's factory; programPath is argv[0], and may be null.
+using Factory = std::unique_ptr<Platform> (*)(const char *programPath);
+
+// The back end the build chose (KALVORANZ_BACKEND).
+Factory buildChoice();
+
+// The platform of the running application; TApplication makes it.
+Platform &platform();
+
+} // namespace Backend

@@ -1,0 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TPanel.h"
+
+TPanel::TPanel(TComponent *owner)
+    : TWinControl(owner, Backend::PeerKind::Panel)
+{
+    setBounds(0, 0, DefaultWidth, DefaultHeight);
+}

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Caption.h"
+#include "TControl.h"
+
+// A label's or static text's caption, whichever kind of control it is built on.
+class TextCaption
+{
+public:
+    virtual String caption() const = 0;
+    // Where the caption's character at offset is painted, in the control's coordinates.
+    virtual Backend::Rect characterBounds(std::size_t offset) const = 0;
+    // Where the caption is painted, in the control's coordinates.
+    virtual Backend::Rect textBounds() const = 0;
+    // The control's inside, within its margin, and where the caption goes across it.
+    virtual Backend::Rect textArea() const = 0;
+    virtual TAlignment alignment() const = 0;
+
+protected:
+    ~TextCaption() = default;
+};
+
+// What labels and static texts share, on whichever kind of control each is built: a one-line
+// caption in the control's font and colour over an opaque rectangle in its parent's colour,
+// and a size that follows the text, plus a margin on every side, whenever caption or font
+// change. Its left and top edges stay; a right-justified one keeps its right edge instead
+// where it says so (keepsRightEdge).
+template <class Base> class TextControl : public Base, public TextCaption
+{
+public:
+    String caption() const override { return m_caption; }
+    void setCaption(const String &caption)
+    {
+        if (caption == m_caption)
+            return;
+        m_caption = caption;
+        fitToText();
+        this->peer().repaint();
+        this->peer().accessibleChanged(Backend::AccessibleChange::Name);
+    }
+
+    TAlignment alignment() const override { return m_alignment; }
+    void setAlignment(TAlignment alignment)
+    {
+        if (alignment == m_alignment)
+            return;
+        m_alignment = alignment;
+        fitToText();
+        this->peer().repaint();
+    }
+
+    // The caption that names this text for someone who cannot see the layout, as in
+    // "Summe: 128" for a readout "128" labelled "Summe"; nothing changes on screen.
+    void setLabelledBy(TControl *labeller) { m_labelledBy = labeller; }
+    TControl *labelledBy() const { return m_labelledBy; }
+
+    // Its own name where it has one; else what it shows, with the caption that names it
+    // ("Hex: 80"), that caption's blanks and colon left off.
+    String accessibleName() const override
+    {
+        if (!this->givenAccessibleName().empty())
+            return this->givenAccessibleName();
+        if (!m_labelledBy)
+            return m_caption;
+        String name = m_labelledBy->accessibleName();
+        const auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
+        while (!name.empty() && blank(name.back()))
+            name.pop_back();
+        while (!name.empty() && blank(name.front()))
+            name.erase(0, 1);
+        if (!name.empty() && name.back() == u':')
+            name.pop_back();
+        return name + u": " + m_caption;
+    }
+
+    Backend::Rect textArea() const override
+    {
+        return { margin(), margin(), this->width() - 2 * margin(), this->height() - 2 * margin() };
+    }
+
+    Backend::Rect textBounds() const override
+    {
+        const Backend::Size text = this->peer().textExtent(m_caption);
+        const int area = this->width() - 2 * margin();
+        const int room = area - text.width;
+        const int offset = m_alignment == taCenter ? room / 2
+            : m_alignment == taRightJustify        ? room
+                                                   : 0;
+        return { margin() + offset, margin(), text.width, text.height };
+    }
+
+    Backend::Rect characterBounds(std::size_t offset) const override
+    {
+        const std::u16string_view caption = m_caption;
+        const Backend::Rect text = textBounds();
+        const int left = this->peer().textExtent(caption.substr(0, offset)).width;
+        const int right = this->peer().textExtent(caption.substr(0, offset + 1)).width;
+        return { text.left + left, text.top, right - left, text.height };
+    }
+
+    void fontMetricsChanged() override { fitToText(); }
+
+protected:
+    TextControl(TComponent *owner, Backend::PeerKind kind, int margin, bool keepsRightEdge)
+        : Base(owner, kind)
+        , m_margin(margin)
+        , m_keepsRightEdge(keepsRightEdge)
+    {
+        fitToText();
+    }
+
+    int margin() const { return m_margin; }
+    void fontChanged() override { fitToText(); }
+
+private:
+    void fitToText()
+    {
+        const Backend::Size text = this->peer().textExtent(m_caption);
+        const int width = text.width + 2 * m_margin;
+        const int height = text.height + 2 * m_margin;
+        const int left = m_keepsRightEdge && m_alignment == taRightJustify
+            ? this->left() + this->width() - width
+            : this->left();
+        this->setBounds(left, this->top(), width, height);
+    }
+
+    String m_caption;
+    TAlignment m_alignment = taLeftJustify;
+    TControl *m_labelledBy = nullptr;
+    const int m_margin;
+    const bool m_keepsRightEdge;
+};

@@ -1,0 +1,220 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window's layout as the loader reads it, on whichever back end this test was built for:
+// fields, handlers and tab order bound by name; a layout that does not fit its window stops
+// the program with one line and status 1; the JSON reader's answers and errors.
+#include "Check.h"
+#include "FormLoader.h"
+#include "Json.h"
+#include "TApplication.h"
+#include "TButton.h"
+#include "TLabel.h"
+#include "TPanel.h"
+#include "TStaticText.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A small window of the kind the loader builds: fields bound by name, handlers by name.
+class TestForm : public TForm
+{
+public:
+    TestForm()
+    {
+        publish(u"Caption1", Caption1);
+        publish(u"First", First);
+        publish(u"Second", Second);
+        publish(u"Surface", Surface);
+        publish(u"Caption2", Caption2);
+        publish(u"FormCreate", &TestForm::FormCreate);
+        publish(u"FirstClick", &TestForm::FirstClick);
+    }
+
+    TLabel *Caption1 = nullptr;
+    TButton *First = nullptr;
+    TButton *Second = nullptr;
+    TPanel *Surface = nullptr;
+    TStaticText *Caption2 = nullptr;
+
+    std::vector<TObject *> clickSenders;
+    bool createdWithControls = false;
+
+    void FormCreate(TObject *) { createdWithControls = Caption1 && Second; }
+    void FirstClick(TObject *Sender) { clickSenders.push_back(Sender); }
+};
+
+// Second comes before First in the tab order although it is created after it.
+const std::string TestLayout = R"({
+    "name": "Test", "caption": "Probe", "left": 10, "top": 20, "width": 300, "height": 200,
+    "color": "clBtnFace", "font": {"name": "MS Sans Serif", "height": 11},
+    "onCreate": "FormCreate",
+    "controls": [
+        {"name": "Surface", "kind": "TPanel", "parent": "Test", "left": 0, "top": 0, "width": 200, "height": 100, "tabOrder": 0},
+        {"name": "Caption1", "kind": "TLabel", "parent": "Surface", "left": 5, "top": 6, "caption": "Hallo",
+         "font": {"name": "Courier New", "height": 19, "style": ["bold"], "color": "clMaroon"}, "alignment": "taCenter"},
+        {"name": "Caption2", "kind": "TStaticText", "parent": "Surface", "left": 5, "top": 70, "caption": "Welt",
+         "alignment": "taRightJustify"},
+        {"name": "First", "kind": "TButton", "parent": "Surface", "left": 10, "top": 40, "caption": "&Eins",
+         "tabOrder": 2, "onClick": "FirstClick"},
+        {"name": "Second", "kind": "TButton", "parent": "Surface", "left": 90, "top": 40, "caption": "Zwei",
+         "tabOrder": 1}
+    ]})";
+
+struct Misfit
+{
+    const char *name;
+    const char *from; // a piece of the test layout
+    const char *to; // what it becomes
+    const char *line; // what the program says
+};
+
+const Misfit Misfits[] = {
+    { "no such field", R"("name": "Caption2")", R"("name": "Caption3")",
+        "Window layout: the window has no field Caption3 for a TStaticText" },
+    { "field of another kind", R"("kind": "TStaticText")", R"("kind": "TLabel")",
+        "Window layout: the window has no field Caption2 for a TLabel" },
+    { "no such handler", R"("onClick": "FirstClick")", R"("onClick": "SecondClick")",
+        "Window layout: the window has no handler SecondClick" },
+    { "no such kind", R"("kind": "TPanel")", R"("kind": "TPanal")",
+        R"(Window layout: unknown control kind "TPanal")" },
+    { "no such colour", R"("clMaroon")", R"("clMaron")",
+        R"(Window layout: unknown colour "clMaron")" },
+    { "no such parent", R"("parent": "Test")", R"("parent": "Tset")",
+        "Window layout: Surface: unknown parent" },
+    { "not JSON", R"("controls": [)", R"("controls": ()",
+        "Window layout: unexpected character at offset 215" },
+};
+
+std::string misfitLayout(const Misfit &misfit)
+{
+    std::string layout = TestLayout;
+    layout.replace(layout.find(misfit.from), std::strlen(misfit.from), misfit.to);
+    return layout;
+}
+
+void loaderBinds(Check &check)
+{
+    TestForm form;
+    FormLoader::load(form, TestLayout);
+    check.equal("the create handler runs once the controls exist", form.createdWithControls, true);
+    check.equal("caption", form.caption(), u"Probe");
+    check.equal("a label's caption", form.Caption1 ? form.Caption1->caption() : u"", u"Hallo");
+    check.equal("a label's colour", form.Caption1->font().color, clMaroon);
+    check.equal("a label's alignment", int(form.Caption1->alignment()), int(taCenter));
+    check.equal("a static text's alignment", int(form.Caption2->alignment()), int(taRightJustify));
+    check.equal("a button's parent", form.First->parent() == form.Surface, true);
+    check.equal("a button's default width", form.First->width(), TButton::DefaultWidth);
+    check.equal("a button's default height", form.First->height(), TButton::DefaultHeight);
+    const std::vector<TControl *> stops = form.tabStops();
+    check.equal("tab order before creation order",
+        stops.size() == 2 && stops[0] == form.Second && stops[1] == form.First, true);
+    form.show();
+    check.equal("the first tab stop has the focus", form.focused() == form.Second, true);
+
+    // The handler named in the layout gets the clicked button as its sender; its accelerator
+    // clicks it from anywhere, with or without Alt.
+    form.First->Click();
+    form.Second->keyPress({ Backend::Key::Other, u'e', {}, false });
+    form.Second->keyPress({ Backend::Key::Other, u'E', { false, false, true, false }, false });
+    check.equal(
+        "clicks by the pointer and the accelerator", form.clickSenders.size(), std::size_t(3));
+    check.equal("the sender", form.clickSenders.front() == form.First, true);
+
+    // Esc needs a cancel button, and one that shows.
+    const Backend::KeyEvent escape { Backend::Key::Escape, 0, {}, false };
+    form.Second->keyPress(escape);
+    check.equal("Esc without a cancel button", form.clickSenders.size(), std::size_t(3));
+    form.First->setCancel(true);
+    form.Second->keyPress(escape);
+    check.equal("Esc clicks the cancel button", form.clickSenders.size(), std::size_t(4));
+    form.First->setVisible(false);
+    form.Second->keyPress(escape);
+    check.equal("Esc with the cancel button hidden", form.clickSenders.size(), std::size_t(4));
+}
+
+// A layout that does not fit its window stops the program with one line and status 1, not
+// with a crash; each is loaded by a second run of this test program.
+void misfitsStopTheProgram(Check &check, const char *program)
+{
+    for (std::size_t i = 0; i < std::size(Misfits); ++i) {
+        const std::string said = std::string(program) + ".misfit.txt";
+        std::string command
+            = '"' + std::string(program) + "\" --load " + std::to_string(i) + " 2>\"" + said + '"';
+#ifdef _WIN32
+        // The command interpreter takes the first and last quotes off a line that has more.
+        command = '"' + command + '"';
+#endif
+        const int status = std::system(command.c_str());
+        std::ifstream file(said);
+        std::string line, last;
+        while (std::getline(file, line)) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            // Its own line comes last; the machine may have said something before.
+            if (!line.empty())
+                last = line;
+        }
+        file.close();
+        std::remove(said.c_str());
+        const std::string name = std::string("misfit, ") + Misfits[i].name;
+#ifdef _WIN32
+        const int exitCode = status;
+#else
+        const int exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+        check.equal(name + ": status", exitCode, 1);
+        check.equal(name + ": line", fromUtf8(last), fromUtf8(Misfits[i].line));
+    }
+}
+
+void jsonReader(Check &check)
+{
+    struct Row
+    {
+        const char *name;
+        const char *text;
+        const char16_t *read; // the name member's text, or the error
+    };
+    const Row rows[] = {
+        { "escapes", R"({"name": "a\"b\\c\u00e4\ud83d\ude00"})", u"a\"b\\cä😀" },
+        { "UTF-8 as it is", R"({"name": "Binär"})", u"Binär" },
+        { "nested", R"({"x": [1, -2, {"y": [true, false, null]}], "name": ""})", u"" },
+        { "trailing text", R"({"name": "a"} x)", u"text after the document at offset 14" },
+        { "unterminated", R"({"name": "a)", u"unterminated string at offset 11" },
+        { "fraction", R"({"left": 1.5})", u"only whole numbers are read at offset 10" },
+        { "missing colon", R"({"name" "a"})", u"':' expected at offset 8" },
+        { "control character", "{\"name\": \"a\tb\"}",
+            u"control character in a string at offset 12" },
+        { "too deep", "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[",
+            u"nested too deeply at offset 33" },
+    };
+    for (const Row &row : rows) {
+        String error;
+        const std::optional<Json> json = Json::parse(row.text, &error);
+        check.equal(
+            std::string("JSON, ") + row.name, json ? (*json)[u"name"].toString() : error, row.read);
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    TApplication application(argv[0]);
+    if (argc == 3 && std::strcmp(argv[1], "--load") == 0) {
+        TestForm form;
+        FormLoader::load(form, misfitLayout(Misfits[std::atoi(argv[2])]));
+        return 0;
+    }
+    Check check("tst_layout");
+    loaderBinds(check);
+    misfitsStopTheProgram(check, argv[0]);
+    jsonReader(check);
+    return check.result();
+}

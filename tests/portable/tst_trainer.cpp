@@ -1,0 +1,353 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The trainer's behaviour through the control layer's own interface, on whichever back end
+// this test was built for: the start state, switching bits, the readouts, RESET, the keys,
+// the pointer and the tab order, and the sizes the texts take.
+#include "Check.h"
+#include "TApplication.h"
+#include "Unit1.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Backend::Key;
+using Backend::KeyEvent;
+using Backend::Modifiers;
+
+constexpr Modifiers None {};
+constexpr Modifiers Shift { true, false, false, false };
+constexpr Modifiers Control { false, true, false, false };
+constexpr Modifiers Alt { false, false, true, false };
+
+// A fresh window, as at program start.
+std::unique_ptr<TForm1> open()
+{
+    Total = 0;
+    LastWeight = 0.0;
+    Weights = {};
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    return form;
+}
+
+// A key pressed and let go, where the platform sends it: to the control with the focus, or
+// to the window.
+void press(TForm1 &form, Key key, Modifiers modifiers = None, char16_t character = 0)
+{
+    TControl *target = form.focused() ? form.focused() : &form;
+    const KeyEvent event { key, character, modifiers, false };
+    target->keyPress(event);
+    // A key's own action may have moved the focus; the release goes where the press went.
+    target->keyRelease(event);
+}
+
+void typeCharacter(TForm1 &form, char16_t character, Modifiers modifiers = None)
+{
+    press(form, Key::Other, modifiers, character);
+}
+
+// A click of the pointer in the middle of a control.
+void click(TControl *control)
+{
+    const Backend::Point middle { control->width() / 2, control->height() / 2 };
+    control->pointerPress(middle);
+    control->pointerRelease(middle);
+}
+
+void clickBit(int bitNumber)
+{
+    click(BitButtons[7 - bitNumber]);
+}
+
+std::vector<String> readouts(const TForm1 &form)
+{
+    return { form.lblOutput->caption(), form.Label3->caption(), form.Label4->caption(),
+        form.HexLabel->caption(), form.HexLabel0->caption(), form.HexLabel1->caption() };
+}
+
+String joined(const std::vector<String> &texts)
+{
+    String all;
+    for (const String &text : texts)
+        all += (all.empty() ? u"" : u" ") + text;
+    return all;
+}
+
+String lamps()
+{
+    String shown;
+    for (const TShape *lamp : LampShapes)
+        shown += lamp->brushColor() == clSilver ? u'.' : lamp->brushColor() == clRed ? u'R' : u'?';
+    return shown;
+}
+
+String shownWeights()
+{
+    String shown;
+    for (const TLabel *weight : WeightLabels)
+        shown += weight->visible() ? u'1' : u'0';
+    return shown;
+}
+
+void startState(Check &check)
+{
+    auto form = open();
+    check.equal("start: readouts", joined(readouts(*form)), u"0 0 0 0 0 0");
+    check.equal("start: lamps", lamps(), u"........");
+    check.equal("start: place values hidden", shownWeights(), u"00000000");
+    String captions;
+    for (int p = 0; p < BitCount; ++p) {
+        captions += BitButtons[p]->caption() + u"/" + WeightLabels[p]->caption() + u" ";
+        check.equal("start: place value " + std::to_string(p), Weights[p], double(1 << (7 - p)));
+    }
+    check.equal("start: columns", captions, u"7/128 6/64 5/32 4/16 3/8 2/4 1/2 0/1 ");
+    check.equal("start: last weight", LastWeight, 1.0);
+    check.equal("start: the focus on RESET", form->focused() == form->BitBtn2, true);
+}
+
+void toggling(Check &check)
+{
+    struct Row
+    {
+        const char *name;
+        std::vector<int> bits; // bit numbers clicked, in order
+        const char16_t *readouts;
+        const char16_t *lamps;
+        std::int64_t total;
+    };
+    const Row rows[] = {
+        { "bit 7 on", { 7 }, u"7 128 128 80 0 8", u"R.......", 128 },
+        { "every bit on", { 7, 6, 5, 4, 3, 2, 1, 0 }, u"0 1 255 FF 15 15", u"RRRRRRRR", 255 },
+        { "value 10", { 3, 1 }, u"1 2 10 0A 10 0", u"....R.R.", 10 },
+        { "on and off again", { 5, 5 }, u"5 0 0 00 0 0", u"........", 0 },
+        { "bit 0 off", { 0, 0 }, u"0 0 0 00 0 0", u"........", 0 },
+        { "bit 2 on, bit 7 on, bit 2 off", { 2, 7, 2 }, u"2 0 128 80 0 8", u"R.......", 128 },
+    };
+    for (const Row &row : rows) {
+        auto form = open();
+        for (int bit : row.bits)
+            clickBit(bit);
+        const std::string name = std::string("toggle, ") + row.name;
+        check.equal(name + ": readouts", joined(readouts(*form)), row.readouts);
+        check.equal(name + ": lamps", lamps(), row.lamps);
+        check.equal(name + ": total", Total, row.total);
+        String weightsShown;
+        for (char16_t lamp : lamps())
+            weightsShown += lamp == u'R' ? u'1' : u'0';
+        check.equal(name + ": place values shown with their lamps", shownWeights(), weightsShown);
+    }
+}
+
+void reset(Check &check)
+{
+    const std::vector<std::vector<int>> before
+        = { {}, { 7 }, { 7, 6, 5, 4, 3, 2, 1, 0 }, { 6, 6 } };
+    for (const auto &bits : before) {
+        auto form = open();
+        for (int bit : bits)
+            clickBit(bit);
+        click(form->BitBtn2);
+        const std::string name = "RESET after " + std::to_string(bits.size()) + " clicks";
+        check.equal(name + ": readouts", joined(readouts(*form)), u"0 0 0 0 0 0");
+        check.equal(name + ": lamps", lamps(), u"........");
+        check.equal(name + ": place values", shownWeights(), u"00000000");
+        check.equal(name + ": total", Total, std::int64_t(0));
+        check.equal(name + ": last weight", LastWeight, 0.0);
+        clickBit(4);
+        check.equal(name + ": the next click switches on", form->Label3->caption(), u"16");
+    }
+}
+
+void keys(Check &check)
+{
+    struct Row
+    {
+        const char *name;
+        int focus; // bit position, or -1 for RESET
+        void (*act)(TForm1 &);
+        const char16_t *total; // Label4 afterwards, from bits 7 and 2 on (132)
+    };
+    const Row rows[] = {
+        { "Esc on RESET resets", -1, [](TForm1 &f) { press(f, Key::Escape); }, u"0" },
+        { "Esc on bit 0 resets", 7, [](TForm1 &f) { press(f, Key::Escape); }, u"0" },
+        { "Shift+Esc does nothing", 3, [](TForm1 &f) { press(f, Key::Escape, Shift); }, u"132" },
+        { "Ctrl+Esc does nothing", 3, [](TForm1 &f) { press(f, Key::Escape, Control); }, u"132" },
+        { "Alt+Esc does nothing", -1, [](TForm1 &f) { press(f, Key::Escape, Alt); }, u"132" },
+        { "Enter on bit 4 switches it", 3, [](TForm1 &f) { press(f, Key::Enter); }, u"148" },
+        { "Shift+Enter does nothing", 3, [](TForm1 &f) { press(f, Key::Enter, Shift); }, u"132" },
+        { "Space on bit 4 switches it", 3, [](TForm1 &f) { press(f, Key::Space); }, u"148" },
+        { "Enter on RESET resets", -1, [](TForm1 &f) { press(f, Key::Enter); }, u"0" },
+        { "a held Enter switches on every repeat", 3,
+            [](TForm1 &f) {
+                // On, then off again with the first repeat.
+                for (bool repeat : { false, true })
+                    f.focused()->keyPress({ Key::Enter, 0, None, repeat });
+                f.focused()->keyRelease({ Key::Enter, 0, None, false });
+            },
+            u"132" },
+        { "a held Space switches once, on release", 3,
+            [](TForm1 &f) {
+                TControl *bit = f.focused();
+                bit->keyPress({ Key::Space, u' ', None, false });
+                for (int i = 0; i < 3; ++i) {
+                    bit->keyRelease({ Key::Space, u' ', None, true });
+                    bit->keyPress({ Key::Space, u' ', None, true });
+                }
+                bit->keyRelease({ Key::Space, u' ', None, false });
+            },
+            u"148" },
+        { "Esc during a Space press resets without a click", 3,
+            [](TForm1 &f) {
+                TControl *bit = f.focused();
+                bit->keyPress({ Key::Space, u' ', None, false });
+                bit->keyPress({ Key::Escape, 0, None, false });
+                bit->keyRelease({ Key::Space, u' ', None, false });
+            },
+            u"0" },
+        { "Esc during a pointer press resets without a click", 3,
+            [](TForm1 &f) {
+                TControl *bit = f.focused();
+                bit->pointerPress({ 5, 5 });
+                bit->keyPress({ Key::Escape, 0, None, false });
+                bit->pointerMove({ 6, 6 });
+                bit->pointerRelease({ 5, 5 });
+            },
+            u"0" },
+        { "a press let go outside is no click", 3,
+            [](TForm1 &f) {
+                TControl *bit = f.focused();
+                bit->pointerPress({ 5, 5 });
+                bit->pointerMove({ 200, 5 });
+                bit->pointerRelease({ 200, 5 });
+            },
+            u"132" },
+        { "a typed letter without an accelerator does nothing", 3,
+            [](TForm1 &f) { typeCharacter(f, u'r'); }, u"132" },
+    };
+    for (const Row &row : rows) {
+        auto form = open();
+        clickBit(7);
+        clickBit(2);
+        TControl *focus
+            = row.focus < 0 ? static_cast<TControl *>(form->BitBtn2) : BitButtons[row.focus];
+        form->setFocused(focus);
+        row.act(*form);
+        const std::string name = std::string("keys, ") + row.name;
+        check.equal(name + ": total", form->Label4->caption(), row.total);
+        check.equal(name + ": the focus stays", form->focused() == focus, true);
+        check.equal(name + ": no button left down",
+            form->BitBtn2->isDown() || static_cast<TButton *>(focus)->isDown(), false);
+    }
+}
+
+void closing(Check &check)
+{
+    struct Row
+    {
+        const char *name;
+        char16_t character;
+        Modifiers modifiers;
+        int clicks;
+    };
+    const Row rows[] = {
+        { "c", u'c', None, 1 },
+        { "C", u'C', Shift, 1 },
+        { "Alt+C", u'C', Alt, 1 },
+        { "Ctrl+C", u'C', Control, 0 },
+        { "s", u's', None, 0 },
+    };
+    for (const Row &row : rows) {
+        auto form = open();
+        int clicks = 0;
+        form->BitBtn3->OnClick = [&clicks](TObject *) { ++clicks; };
+        form->setFocused(BitButtons[5]);
+        typeCharacter(*form, row.character, row.modifiers);
+        check.equal(std::string("closing by ") + row.name, clicks, row.clicks);
+    }
+}
+
+String focusedName(const TForm1 &form)
+{
+    return form.focused() ? form.focused()->accessibleName() : u"none";
+}
+
+void tabOrder(Check &check)
+{
+    auto form = open();
+    String order = focusedName(*form);
+    for (int i = 0; i < 10; ++i) {
+        press(*form, Key::Tab);
+        order += u", " + focusedName(*form);
+    }
+    check.equal("Tab walks the buttons and round", order,
+        u"RESET, Schließen, Bit 7, Bit 6, Bit 5, Bit 4, Bit 3, Bit 2, Bit 1, Bit 0, RESET");
+    press(*form, Key::Tab, Shift);
+    check.equal("Shift+Tab goes back round the start", focusedName(*form), u"Bit 0");
+    press(*form, Key::Right);
+    check.equal("Right goes on", focusedName(*form), u"RESET");
+    press(*form, Key::Up);
+    check.equal("Up goes back", focusedName(*form), u"Bit 0");
+    press(*form, Key::Tab, Control);
+    check.equal("Ctrl+Tab does nothing", focusedName(*form), u"Bit 0");
+    click(BitButtons[2]);
+    check.equal("a pointer press gives a bit the focus", focusedName(*form), u"Bit 5");
+}
+
+// The texts size themselves to their captions as the back end measures them.
+void textSizes(Check &check)
+{
+    auto form = open();
+    TLabel *readout = form->Label4;
+    clickBit(7);
+    const Backend::Size text = readout->peer().textExtent(u"128");
+    check.equal("a label is as wide as its text", readout->width(), text.width);
+    check.equal("a label is as high as its text", readout->height(), text.height);
+    check.equal("a label keeps its left edge", readout->left(), 248);
+    const Backend::Size heading
+        = form->StaticText2->peer().textExtent(form->StaticText2->caption());
+    check.equal("a static text has a margin of two pixels", form->StaticText2->width(),
+        heading.width + 2 * TStaticText::Margin);
+    check.equal("a centred static text keeps its left edge", form->StaticText3->left(), 328);
+
+    auto *label = new TLabel(form.get());
+    label->setParent(form->Panel1);
+    label->setAlignment(taRightJustify);
+    label->setCaption(u"1");
+    label->setLeft(100 - label->width());
+    label->setCaption(u"255");
+    check.equal(
+        "a right-justified label keeps its right edge", label->left() + label->width(), 100);
+}
+
+void accessibleNames(Check &check)
+{
+    auto form = open();
+    clickBit(7);
+    check.equal("a readout is named by its caption", form->HexLabel->accessibleName(), u"Hex: 80");
+    check.equal("a colon is not said twice", form->Label4->accessibleName(),
+        u"Aktuell geschaltener Gesamtwert: 128");
+    check.equal("a lamp says its state", LampShapes[0]->accessibleName(), u"Lampe Bit 7: an");
+    check.equal("a bit button's description", BitButtons[0]->accessibleDescription(), u"an");
+    check.equal("a ring is decoration", RingShapes[0]->isDecoration(), true);
+    check.equal("a lamp is not", LampShapes[0]->isDecoration(), false);
+    check.equal(
+        "the close button reads without its mark", form->BitBtn3->accessibleName(), u"Schließen");
+}
+
+} // namespace
+
+int main(int, char *argv[])
+{
+    TApplication application(argv[0]);
+    Check check("tst_trainer");
+    startState(check);
+    toggling(check);
+    reset(check);
+    keys(check);
+    closing(check);
+    tabOrder(check);
+    textSizes(check);
+    accessibleNames(check);
+    return check.result();
+}
