@@ -2,6 +2,7 @@
 #pragma once
 
 #include "String.h"
+#include "TAlignment.h"
 #include "TFont.h"
 
 #include <memory>
@@ -23,6 +24,7 @@ class TForm;
 // - events: the platform's keys, pointer and focus turned into the calls of TControl's
 //   "Events from the back end" (keyPress, pointerPress, focusChanged …), made on the loop's
 //   thread;
+// - a Painter over a control's surface, with which the control paints itself (paint);
 // - an accessibility bridge, which reads what the layer says of each control
 //   (TControl::accessibleName …) and is told of changes through accessibleChanged.
 //
@@ -58,6 +60,9 @@ struct Rect
     {
         return point.x >= left && point.x < right() && point.y >= top && point.y < bottom();
     }
+    // Smaller by that much on every side.
+    Rect inset(int by) const { return { left + by, top + by, width - 2 * by, height - 2 * by }; }
+    Rect moved(int dx, int dy) const { return { left + dx, top + dy, width, height }; }
     bool operator==(const Rect &) const = default;
 };
 
@@ -86,6 +91,48 @@ struct KeyEvent
     bool autoRepeat = false;
 };
 
+// The stock pictures a button may show beside its caption.
+enum class Glyph { No, Close };
+
+// How one line of text goes in its area.
+struct TextLayout
+{
+    TAlignment alignment = taLeftJustify;
+    bool middle = false; // centred vertically, else at the top
+    // A button's caption: an '&' marks the accelerator, shown underlined, not itself.
+    bool accelerator = false;
+};
+
+// The drawing a control is painted with, on a surface of the platform's, in the surface's
+// coordinates: a pixel is a layout pixel, whatever the screen's scale.
+class Painter
+{
+public:
+    // The surface's size.
+    virtual Size size() const = 0;
+    virtual void fill(const Rect &rect, TColor color) = 0;
+    // A one-pixel rectangle along the inside of box: light on top and left, dark on the
+    // bottom and right.
+    virtual void edge(const Rect &box, TColor light, TColor dark) = 0;
+    // The disc inscribed in the square, filled, its black outline on its outermost pixels.
+    virtual void disc(const Rect &square, TColor fill) = 0;
+    // One line of text in the font, in the font's colour; it is not clipped to its area.
+    virtual void text(
+        const Rect &area, std::u16string_view text, const TFont &font, const TextLayout &layout)
+        = 0;
+    // The dotted rectangle around what has the keyboard focus.
+    virtual void focusRect(const Rect &rect) = 0;
+    // A stock picture in its square of 16 pixels.
+    virtual void glyph(Glyph glyph, const Rect &square) = 0;
+    // The platform's titled, etched frame around a group of controls, standing on background.
+    virtual void groupFrame(
+        const Rect &box, std::u16string_view caption, const TFont &font, TColor background)
+        = 0;
+
+protected:
+    ~Painter() = default;
+};
+
 // What the layer tells an accessibility bridge has changed about a control. The focus is
 // not among them: the platform knows where it is.
 enum class AccessibleChange { Name, Description, Visibility, Pressed, Checked };
@@ -109,7 +156,7 @@ public:
     virtual void setFont(const TFont &font) = 0;
     // The extent of one line of text in that font: its advance and the font's line height.
     virtual Size textExtent(std::u16string_view text) const = 0;
-    // Paint the control anew from its state.
+    // Paint the control anew (TControl::paint), soon.
     virtual void repaint() = 0;
     // Give the control the keyboard focus (windowed controls only).
     virtual void takeFocus() = 0;

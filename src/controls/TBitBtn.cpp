@@ -55,3 +55,12 @@ String TBitBtn::shownCaption() const
     }
     return {};
 }
+
+void TBitBtn::paintContent(Backend::Painter &painter, const Backend::Rect &content) const
+{
+    const Arrangement arrangement = arrange(content);
+    if (m_kind != bkCustom)
+        painter.glyph(
+            m_kind == bkNo ? Backend::Glyph::No : Backend::Glyph::Close, arrangement.glyph);
+    painter.text(arrangement.caption, shownCaption(), font(), { taLeftJustify, true, true });
+}

@@ -32,6 +32,9 @@ public:
     };
     Arrangement arrange(const Backend::Rect &content) const;
 
+protected:
+    void paintContent(Backend::Painter &painter, const Backend::Rect &content) const override;
+
 private:
     TBitBtnKind m_kind = bkCustom;
 };

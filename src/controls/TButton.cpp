@@ -153,3 +153,30 @@ void TButton::pointerRelease(Backend::Point point)
     if (clicked && !m_spaceHeld)
         Click();
 }
+
+void TButton::paint(Backend::Painter &painter) const
+{
+    const Backend::Rect whole { 0, 0, width(), height() };
+    Backend::Rect box = whole;
+    painter.fill(box, clBtnFace);
+    const bool hasFocus = focused();
+    if (hasFocus) {
+        painter.edge(box, clBlack, clBlack);
+        box = box.inset(1);
+    }
+    if (m_down) {
+        painter.edge(box, clBtnShadow, clBtnShadow);
+    } else {
+        painter.edge(box, clBtnHighlight, cl3DDkShadow);
+        painter.edge(box.inset(1), cl3DLight, clBtnShadow);
+    }
+    const int pressOffset = m_down ? 1 : 0;
+    paintContent(painter, whole.inset(4).moved(pressOffset, pressOffset));
+    if (hasFocus)
+        painter.focusRect(whole.inset(4));
+}
+
+void TButton::paintContent(Backend::Painter &painter, const Backend::Rect &content) const
+{
+    painter.text(content, shownCaption(), font(), { taCenter, true, true });
+}

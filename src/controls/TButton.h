@@ -43,6 +43,9 @@ public:
     bool focused() const;
 
     bool isTabStop() const override { return true; }
+    // The classic push button: a raised bevel, sunken and its content a pixel right and down
+    // while down; with the focus, a black frame and a dotted rectangle round the content.
+    void paint(Backend::Painter &painter) const override;
     String accessibleName() const override;
 
     TNotifyEvent OnClick;
@@ -58,6 +61,8 @@ public:
 
 protected:
     void showCaption();
+    // What the button shows inside its bevel: its caption, centred.
+    virtual void paintContent(Backend::Painter &painter, const Backend::Rect &content) const;
 
 private:
     friend class TForm;

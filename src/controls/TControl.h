@@ -71,6 +71,9 @@ public:
 
     Backend::ControlPeer &peer() const { return *m_peer; }
 
+    // Paints the control on its own surface, its top left corner at (0, 0).
+    virtual void paint(Backend::Painter &) const { }
+
     // Events from the back end, already in the layer's terms. Keys reach the control that has
     // the focus (or the window, where none has); what it has no use for goes on to its window.
     virtual void keyPress(const Backend::KeyEvent &event);
@@ -142,6 +145,3 @@ public:
 protected:
     using TControl::TControl;
 };
-
-// Horizontal alignment of a caption within its control.
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };

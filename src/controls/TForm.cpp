@@ -158,6 +158,12 @@ void TForm::show()
     }
 }
 
+void TForm::paint(Backend::Painter &painter) const
+{
+    const Backend::Size client = painter.size();
+    painter.fill({ 0, 0, client.width, client.height }, m_brushColor);
+}
+
 void TForm::close()
 {
     formPeer().close();

@@ -74,6 +74,8 @@ public:
     void announce(const String &message);
 
     void keyPress(const Backend::KeyEvent &event) override;
+    // The client area in the window's brush.
+    void paint(Backend::Painter &painter) const override;
 
     TNotifyEvent OnCreate;
 

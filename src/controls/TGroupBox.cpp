@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TGroupBox.h"
 
+#include "Caption.h"
+
 TGroupBox::TGroupBox(TComponent *owner)
     : TWinControl(owner, Backend::PeerKind::GroupBox)
 {
@@ -19,4 +21,11 @@ void TGroupBox::setCaption(const String &caption)
 String TGroupBox::accessibleName() const
 {
     return givenAccessibleName().empty() ? Caption::plain(m_caption) : givenAccessibleName();
+}
+
+void TGroupBox::paint(Backend::Painter &painter) const
+{
+    const Backend::Rect box { 0, 0, width(), height() };
+    painter.fill(box, parentColor());
+    painter.groupFrame(box, m_caption, font(), parentColor());
 }

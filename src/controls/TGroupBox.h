@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Caption.h"
 #include "TControl.h"
 
 // A titled, etched frame around related buttons. It is never a tab stop itself; the
@@ -18,6 +17,7 @@ public:
     void setCaption(const String &caption);
 
     String accessibleName() const override;
+    void paint(Backend::Painter &painter) const override;
 
 private:
     String m_caption;

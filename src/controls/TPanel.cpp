@@ -6,3 +6,10 @@ TPanel::TPanel(TComponent *owner)
 {
     setBounds(0, 0, DefaultWidth, DefaultHeight);
 }
+
+void TPanel::paint(Backend::Painter &painter) const
+{
+    const Backend::Rect box { 0, 0, width(), height() };
+    painter.fill(box, parentColor());
+    painter.edge(box, clBtnHighlight, clBtnShadow);
+}

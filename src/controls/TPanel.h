@@ -12,4 +12,6 @@ public:
     static constexpr int DefaultHeight = 41;
 
     explicit TPanel(TComponent *owner);
+
+    void paint(Backend::Painter &painter) const override;
 };

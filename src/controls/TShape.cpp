@@ -34,3 +34,14 @@ Backend::Rect TShape::figureBounds() const
     const int diameter = std::min(width(), height());
     return { (width() - diameter) / 2, (height() - diameter) / 2, diameter, diameter };
 }
+
+void TShape::paint(Backend::Painter &painter) const
+{
+    const Backend::Rect figure = figureBounds();
+    if (m_shape == stCircle) {
+        painter.disc(figure, m_brushColor);
+        return;
+    }
+    painter.fill(figure.inset(1), m_brushColor);
+    painter.edge(figure, clBlack, clBlack);
+}

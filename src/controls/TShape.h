@@ -32,6 +32,8 @@ public:
     // A shape nobody named is decoration (a ring drawn around a lamp, say).
     bool isDecoration() const override { return givenAccessibleName().empty(); }
 
+    void paint(Backend::Painter &painter) const override;
+
 private:
     TShapeType m_shape = stRectangle;
     TColor m_brushColor = clWhite;

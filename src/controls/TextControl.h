@@ -11,11 +11,6 @@ public:
     virtual String caption() const = 0;
     // Where the caption's character at offset is painted, in the control's coordinates.
     virtual Backend::Rect characterBounds(std::size_t offset) const = 0;
-    // Where the caption is painted, in the control's coordinates.
-    virtual Backend::Rect textBounds() const = 0;
-    // The control's inside, within its margin, and where the caption goes across it.
-    virtual Backend::Rect textArea() const = 0;
-    virtual TAlignment alignment() const = 0;
 
 protected:
     ~TextCaption() = default;
@@ -40,7 +35,7 @@ public:
         this->peer().accessibleChanged(Backend::AccessibleChange::Name);
     }
 
-    TAlignment alignment() const override { return m_alignment; }
+    TAlignment alignment() const { return m_alignment; }
     void setAlignment(TAlignment alignment)
     {
         if (alignment == m_alignment)
@@ -74,22 +69,6 @@ public:
         return name + u": " + m_caption;
     }
 
-    Backend::Rect textArea() const override
-    {
-        return { margin(), margin(), this->width() - 2 * margin(), this->height() - 2 * margin() };
-    }
-
-    Backend::Rect textBounds() const override
-    {
-        const Backend::Size text = this->peer().textExtent(m_caption);
-        const int area = this->width() - 2 * margin();
-        const int room = area - text.width;
-        const int offset = m_alignment == taCenter ? room / 2
-            : m_alignment == taRightJustify        ? room
-                                                   : 0;
-        return { margin() + offset, margin(), text.width, text.height };
-    }
-
     Backend::Rect characterBounds(std::size_t offset) const override
     {
         const std::u16string_view caption = m_caption;
@@ -101,6 +80,14 @@ public:
 
     void fontMetricsChanged() override { fitToText(); }
 
+    // Opaque: its rectangle in its parent's colour, then the caption. An italic descender may
+    // reach below the font's nominal descent; the control's own edges still bound it.
+    void paint(Backend::Painter &painter) const override
+    {
+        painter.fill({ 0, 0, this->width(), this->height() }, this->parentColor());
+        painter.text(textArea(), m_caption, this->font(), { m_alignment, false, false });
+    }
+
 protected:
     TextControl(TComponent *owner, Backend::PeerKind kind, int margin, bool keepsRightEdge)
         : Base(owner, kind)
@@ -110,10 +97,27 @@ protected:
         fitToText();
     }
 
-    int margin() const { return m_margin; }
     void fontChanged() override { fitToText(); }
 
 private:
+    // The control's inside, within its margin.
+    Backend::Rect textArea() const
+    {
+        return { m_margin, m_margin, this->width() - 2 * m_margin, this->height() - 2 * m_margin };
+    }
+
+    // Where the caption is painted.
+    Backend::Rect textBounds() const
+    {
+        const Backend::Size text = this->peer().textExtent(m_caption);
+        const int area = this->width() - 2 * m_margin;
+        const int room = area - text.width;
+        const int offset = m_alignment == taCenter ? room / 2
+            : m_alignment == taRightJustify        ? room
+                                                   : 0;
+        return { m_margin + offset, m_margin, text.width, text.height };
+    }
+
     void fitToText()
     {
         const Backend::Size text = this->peer().textExtent(m_caption);

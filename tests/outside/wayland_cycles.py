@@ -20,7 +20,7 @@ import time
 import layout
 import xtools
 from display import Session
-from xtools import DEADLINE, Failed, Screenshot, tool, wait_for, window_area
+from xtools import DEADLINE, Failed, Screenshot, find_window, tool, wait_for, window_area
 
 SOCKET = "wayland-kalvoranz"
 # The tests' colours as the bytes of a screenshot.
@@ -73,9 +73,7 @@ def probe_sees_a_teardown(program, probe):
         environment, marker = probed(dict(os.environ, QT_QPA_PLATFORM="xcb"), probe, folder)
         process = subprocess.Popen([program], env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            window = wait_for("the trainer's window on the X display", lambda: tool(
-                "xdotool", "search", "--all", "--onlyvisible", "--pid", str(process.pid), "--name", "^Kalvoranz$",
-                may_find_nothing=True).split("\n")[0])
+            window = wait_for("the trainer's window on the X display", lambda: find_window(process.pid))
             tool("xdotool", "windowfocus", "--sync", window, "key", "c")
             status = process.wait(timeout=DEADLINE)
         finally:

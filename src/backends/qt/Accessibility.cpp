@@ -306,7 +306,7 @@ QAccessibleInterface *classicControls(const QString &, QObject *object)
         case Backend::PeerKind::Panel:
             return new AccessiblePanel(widget);
         case Backend::PeerKind::GroupBox:
-            break;
+            return new AccessibleControl(widget, QAccessible::Grouping);
         }
         return nullptr;
     }

@@ -3,6 +3,7 @@
 
 #include "QtControlWidget.h"
 #include "QtFont.h"
+#include "QtPainter.h"
 #include "QtTypes.h"
 #include "TForm.h"
 
@@ -27,7 +28,9 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        QPainter(this).fillRect(rect(), toQColor(m_form.brushColor()));
+        QPainter painter(this);
+        QtPainter drawing(painter, *this);
+        m_form.paint(drawing);
     }
 
 private:

@@ -9,10 +9,8 @@
 #include "QtControlWidget.h"
 #include "QtFont.h"
 #include "QtForm.h"
-#include "QtGroupBox.h"
 #include "QtTypes.h"
 #include "TForm.h"
-#include "TGroupBox.h"
 
 #include <QAccessible>
 #include <QPointer>
@@ -65,13 +63,7 @@ public:
         const QFontMetrics metrics = m_widget->fontMetrics();
         return { metrics.horizontalAdvance(toQString(text)), metrics.height() };
     }
-    void repaint() override
-    {
-        if (auto *groupBox = qobject_cast<QtGroupBox *>(m_widget))
-            groupBox->setTitle(
-                toQString(static_cast<const TGroupBox &>(groupBox->control()).caption()));
-        m_widget->update();
-    }
+    void repaint() override { m_widget->update(); }
     void takeFocus() override { m_widget->setFocus(Qt::OtherFocusReason); }
     void accessibleChanged(Backend::AccessibleChange change) override
     {
@@ -150,10 +142,7 @@ public:
     std::unique_ptr<Backend::ControlPeer> createPeer(
         TControl &control, Backend::PeerKind kind) override
     {
-        QWidget *widget = kind == Backend::PeerKind::GroupBox
-            ? static_cast<QWidget *>(new QtGroupBox(control))
-            : new QtControlWidget(control, kind);
-        return std::make_unique<QtPeer<Backend::ControlPeer>>(widget);
+        return std::make_unique<QtPeer<Backend::ControlPeer>>(new QtControlWidget(control, kind));
     }
     std::unique_ptr<Backend::FormPeer> createFormPeer(TForm &form) override
     {

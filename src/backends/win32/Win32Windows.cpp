@@ -2,13 +2,9 @@
 #include "Win32Windows.h"
 
 #include "Accessible.h"
-#include "ButtonPainter.h"
-#include "Gdi.h"
+#include "GdiPainter.h"
 #include "TButton.h"
 #include "TForm.h"
-#include "TGroupBox.h"
-#include "TShape.h"
-#include "TextControl.h"
 
 #include <algorithm>
 #include <map>
@@ -16,9 +12,6 @@
 #include <vector>
 
 namespace {
-
-using Gdi::drawEdge;
-using Gdi::fill;
 
 const wchar_t FormClass[] = L"KalvoranzForm";
 const wchar_t ControlClass[] = L"KalvoranzControl";
@@ -64,85 +57,8 @@ Backend::Point pointOf(LPARAM lParam)
     return { int(short(LOWORD(lParam))), int(short(HIWORD(lParam))) };
 }
 
-// Paints a label or static text: its rectangle in its window's colour, its caption in its font.
-void paintText(HDC dc, const TControl &control, RECT rect)
-{
-    const auto &text = dynamic_cast<const TextCaption &>(control);
-    fill(dc, rect, toColorRef(control.parentColor()));
-    const TFont &font = control.font();
-    SelectObject(dc, fontHandle(font));
-    SetTextColor(dc, toColorRef(font.color));
-    SetBkMode(dc, TRANSPARENT);
-    const Backend::Rect area = text.textArea();
-    const String caption = text.caption();
-    // Each character at the advance the font reports, so that the text takes exactly the
-    // room it was measured to take (Wine otherwise places scaled glyphs a little apart).
-    const int length = int(caption.size());
-    std::vector<int> ends(std::size_t(length) + 1);
-    SIZE extent {};
-    GetTextExtentExPointW(dc, wide(caption), length, 0, nullptr, ends.data(), &extent);
-    std::vector<int> advances(std::size_t(length) + 1);
-    for (int i = 0; i < length; ++i)
-        advances[std::size_t(i)] = ends[std::size_t(i)] - (i ? ends[std::size_t(i) - 1] : 0);
-    const int room = area.width - int(extent.cx);
-    const int left = rect.left + area.left
-        + (text.alignment() == taCenter              ? room / 2
-                : text.alignment() == taRightJustify ? room
-                                                     : 0);
-    ExtTextOutW(
-        dc, left, rect.top + area.top, 0, nullptr, wide(caption), UINT(length), advances.data());
-}
-
-// A shape's figure with a one-pixel black outline on its outermost pixels.
-void paintShape(HDC dc, const TShape &shape, RECT rect)
-{
-    HPEN outline = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
-    HBRUSH brush = CreateSolidBrush(toColorRef(shape.brushColor()));
-    HGDIOBJ oldPen = SelectObject(dc, outline);
-    HGDIOBJ oldBrush = SelectObject(dc, brush);
-    const Backend::Rect figure = shape.figureBounds();
-    const int left = rect.left + figure.left;
-    const int top = rect.top + figure.top;
-    if (shape.shape() == stCircle)
-        Ellipse(dc, left, top, left + figure.width, top + figure.height);
-    else
-        Rectangle(dc, left, top, left + figure.width, top + figure.height);
-    SelectObject(dc, oldPen);
-    SelectObject(dc, oldBrush);
-    DeleteObject(outline);
-    DeleteObject(brush);
-}
-
-// A panel: its window's colour with a raised bevel one pixel wide.
-void paintPanel(HDC dc, const TControl &panel, const RECT &rect)
-{
-    fill(dc, rect, toColorRef(panel.parentColor()));
-    drawEdge(dc, rect, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
-}
-
-// A group box: an etched frame whose top runs through the middle of its caption.
-void paintGroupBox(HDC dc, const TGroupBox &box, const RECT &rect)
-{
-    fill(dc, rect, toColorRef(box.parentColor()));
-    const TFont &font = box.font();
-    const String caption = box.caption();
-    const SIZE text = Win32Windows::textExtent(font, caption);
-    RECT frame = rect;
-    frame.top += text.cy / 2;
-    DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
-    if (caption.empty())
-        return;
-    RECT title { rect.left + 8, rect.top, rect.left + 8 + text.cx + 2, rect.top + text.cy };
-    fill(dc, title, toColorRef(box.parentColor()));
-    SelectObject(dc, fontHandle(font));
-    SetTextColor(dc, toColorRef(font.color));
-    SetBkMode(dc, TRANSPARENT);
-    title.left += 1;
-    DrawTextW(dc, wide(caption), int(caption.size()), &title, DT_LEFT | DT_TOP | DT_SINGLELINE);
-}
-
-// Paints in a control's window: the control's content, then its graphic children in the
-// order they were given it, later ones on top. Off-screen first, so nothing flickers.
+// Paints in a control's window: the control, then its graphic children in the order they
+// were given it, later ones on top. Off-screen first, so nothing flickers.
 void paintWindow(HWND hwnd, Win32Peer &peer)
 {
     PAINTSTRUCT paint;
@@ -155,37 +71,17 @@ void paintWindow(HWND hwnd, Win32Peer &peer)
     HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
     HGDIOBJ oldFont = GetCurrentObject(dc, OBJ_FONT);
 
-    TControl &control = peer.control();
-    if (peer.isForm()) {
-        fill(dc, client, toColorRef(static_cast<Win32FormPeer &>(peer).form().brushColor()));
-    } else {
-        switch (peer.kind()) {
-        case Backend::PeerKind::Panel:
-            paintPanel(dc, control, client);
-            break;
-        case Backend::PeerKind::GroupBox:
-            paintGroupBox(dc, static_cast<const TGroupBox &>(control), client);
-            break;
-        case Backend::PeerKind::StaticText:
-            paintText(dc, control, client);
-            break;
-        case Backend::PeerKind::Button:
-            ButtonPainter::paint(dc, client, static_cast<const TButton &>(control));
-            break;
-        default:
-            break;
-        }
-    }
+    const TControl &control = peer.control();
+    GdiPainter whole(dc, { 0, 0 }, { int(client.right), int(client.bottom) });
+    control.paint(whole);
     if (const auto *container = dynamic_cast<const TWinControl *>(&control)) {
-        for (TControl *child : container->controls()) {
+        for (const TControl *child : container->controls()) {
             const Win32Peer *graphic = Win32Peer::of(child);
             if (graphic->isWindowed() || !child->visible())
                 continue;
             const RECT rect = graphic->clientRect();
-            if (const auto *shape = dynamic_cast<const TShape *>(child))
-                paintShape(dc, *shape, rect);
-            else
-                paintText(dc, *child, rect);
+            GdiPainter painter(dc, { rect.left, rect.top }, { child->width(), child->height() });
+            child->paint(painter);
         }
     }
 

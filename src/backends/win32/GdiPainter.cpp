@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "GdiPainter.h"
+
+#include "Win32Peer.h"
+#include "Win32Windows.h"
+
+#include <vector>
+
+namespace {
+
+void fillRect(HDC dc, const RECT &rect, COLORREF color)
+{
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
+}
+
+} // namespace
+
+GdiPainter::GdiPainter(HDC dc, POINT origin, Backend::Size size)
+    : m_dc(dc)
+    , m_origin(origin)
+    , m_size(size)
+{
+}
+
+RECT GdiPainter::onDc(const Backend::Rect &rect) const
+{
+    const int left = int(m_origin.x) + rect.left;
+    const int top = int(m_origin.y) + rect.top;
+    return { left, top, left + rect.width, top + rect.height };
+}
+
+void GdiPainter::fill(const Backend::Rect &rect, TColor color)
+{
+    fillRect(m_dc, onDc(rect), toColorRef(color));
+}
+
+void GdiPainter::edge(const Backend::Rect &box, TColor light, TColor dark)
+{
+    const RECT r = onDc(box);
+    fillRect(m_dc, { r.left, r.top, r.right - 1, r.top + 1 }, toColorRef(light));
+    fillRect(m_dc, { r.left, r.top, r.left + 1, r.bottom - 1 }, toColorRef(light));
+    fillRect(m_dc, { r.left, r.bottom - 1, r.right, r.bottom }, toColorRef(dark));
+    fillRect(m_dc, { r.right - 1, r.top, r.right, r.bottom }, toColorRef(dark));
+}
+
+void GdiPainter::disc(const Backend::Rect &square, TColor fill)
+{
+    HPEN outline = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    HBRUSH brush = CreateSolidBrush(toColorRef(fill));
+    HGDIOBJ oldPen = SelectObject(m_dc, outline);
+    HGDIOBJ oldBrush = SelectObject(m_dc, brush);
+    const RECT r = onDc(square);
+    Ellipse(m_dc, r.left, r.top, r.right, r.bottom);
+    SelectObject(m_dc, oldPen);
+    SelectObject(m_dc, oldBrush);
+    DeleteObject(outline);
+    DeleteObject(brush);
+}
+
+void GdiPainter::text(const Backend::Rect &area, std::u16string_view text, const TFont &font,
+    const Backend::TextLayout &layout)
+{
+    const RECT r = onDc(area);
+    SelectObject(m_dc, fontHandle(font));
+    SetTextColor(m_dc, toColorRef(font.color));
+    SetBkMode(m_dc, TRANSPARENT);
+    const auto *characters = reinterpret_cast<const wchar_t *>(text.data());
+    const int length = int(text.size());
+    if (layout.accelerator) {
+        // The system draws the marked letter underlined.
+        RECT measured {};
+        DrawTextW(m_dc, characters, length, &measured, DT_SINGLELINE | DT_CALCRECT);
+        const int room = int(r.right - r.left) - int(measured.right - measured.left);
+        RECT place = r;
+        place.left += layout.alignment == taCenter ? room / 2
+            : layout.alignment == taRightJustify   ? room
+                                                   : 0;
+        DrawTextW(m_dc, characters, length, &place,
+            DT_SINGLELINE | DT_LEFT | (layout.middle ? DT_VCENTER : DT_TOP));
+        return;
+    }
+    // Each character at the advance the font reports, so that the text takes exactly the
+    // room it was measured to take (Wine otherwise places scaled glyphs a little apart).
+    std::vector<int> ends(std::size_t(length) + 1);
+    SIZE extent {};
+    GetTextExtentExPointW(m_dc, characters, length, 0, nullptr, ends.data(), &extent);
+    std::vector<int> advances(std::size_t(length) + 1);
+    for (int i = 0; i < length; ++i)
+        advances[std::size_t(i)] = ends[std::size_t(i)] - (i ? ends[std::size_t(i) - 1] : 0);
+    const int room = int(r.right - r.left) - int(extent.cx);
+    const int left = int(r.left)
+        + (layout.alignment == taCenter              ? room / 2
+                : layout.alignment == taRightJustify ? room
+                                                     : 0);
+    int top = int(r.top);
+    if (layout.middle) {
+        TEXTMETRICW metrics;
+        GetTextMetricsW(m_dc, &metrics);
+        top += (int(r.bottom - r.top) - int(metrics.tmHeight)) / 2;
+    }
+    ExtTextOutW(m_dc, left, top, 0, nullptr, characters, UINT(length), advances.data());
+}
+
+void GdiPainter::focusRect(const Backend::Rect &rect)
+{
+    const RECT r = onDc(rect);
+    SetTextColor(m_dc, RGB(0, 0, 0));
+    SetBkColor(m_dc, GetSysColor(COLOR_BTNFACE));
+    DrawFocusRect(m_dc, &r);
+}
+
+// The stock pictures on their 16-pixel square: a red ring with a bar for "No", a door with
+// an arrow leading out for "Close".
+void GdiPainter::glyph(Backend::Glyph glyph, const Backend::Rect &square)
+{
+    const RECT box = onDc(square);
+    const int left = int(box.left);
+    const int top = int(box.top);
+    const auto at = [left, top](int x, int y) { return POINT { left + x, top + y }; };
+    switch (glyph) {
+    case Backend::Glyph::No: {
+        HPEN pen = CreatePen(PS_SOLID, 2, RGB(192, 0, 0));
+        HGDIOBJ oldPen = SelectObject(m_dc, pen);
+        HGDIOBJ oldBrush = SelectObject(m_dc, GetStockObject(NULL_BRUSH));
+        Ellipse(m_dc, left + 2, top + 2, left + 15, top + 15);
+        MoveToEx(m_dc, left + 4, top + 4, nullptr);
+        LineTo(m_dc, left + 12, top + 12);
+        SelectObject(m_dc, oldBrush);
+        SelectObject(m_dc, oldPen);
+        DeleteObject(pen);
+        break;
+    }
+    case Backend::Glyph::Close: {
+        HPEN gray = CreatePen(PS_SOLID, 1, RGB(64, 64, 64));
+        HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+        HBRUSH olive = CreateSolidBrush(RGB(128, 128, 0));
+        HGDIOBJ oldPen = SelectObject(m_dc, gray);
+        HGDIOBJ oldBrush = SelectObject(m_dc, white);
+        Rectangle(m_dc, left + 5, top + 1, left + 15, top + 15);
+        const POINT door[] = { at(5, 1), at(10, 3), at(10, 15), at(5, 14) };
+        SelectObject(m_dc, olive);
+        Polygon(m_dc, door, 4);
+        HPEN green = CreatePen(PS_SOLID, 2, RGB(0, 128, 0));
+        SelectObject(m_dc, green);
+        const POINT arrow[][2]
+            = { { at(1, 8), at(5, 8) }, { at(1, 8), at(3, 6) }, { at(1, 8), at(3, 10) } };
+        for (const auto &line : arrow)
+            Polyline(m_dc, line, 2);
+        SelectObject(m_dc, oldBrush);
+        SelectObject(m_dc, oldPen);
+        DeleteObject(green);
+        DeleteObject(olive);
+        DeleteObject(white);
+        DeleteObject(gray);
+        break;
+    }
+    }
+}
+
+// An etched frame whose top runs through the middle of its caption.
+void GdiPainter::groupFrame(
+    const Backend::Rect &box, std::u16string_view caption, const TFont &font, TColor background)
+{
+    const RECT r = onDc(box);
+    const SIZE text = Win32Windows::textExtent(font, caption);
+    RECT frame = r;
+    frame.top += text.cy / 2;
+    DrawEdge(m_dc, &frame, EDGE_ETCHED, BF_RECT);
+    if (caption.empty())
+        return;
+    RECT title { r.left + 8, r.top, r.left + 8 + text.cx + 2, r.top + text.cy };
+    // The caption's background breaks the frame.
+    fillRect(m_dc, title, toColorRef(background));
+    SelectObject(m_dc, fontHandle(font));
+    SetTextColor(m_dc, toColorRef(font.color));
+    SetBkMode(m_dc, TRANSPARENT);
+    title.left += 1;
+    DrawTextW(m_dc, reinterpret_cast<const wchar_t *>(caption.data()), int(caption.size()), &title,
+        DT_LEFT | DT_TOP | DT_SINGLELINE);
+}
