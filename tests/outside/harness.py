@@ -20,13 +20,18 @@ from display import Session
 from xtools import DEADLINE, Failed, expect, find_window, tool, wait_for
 
 
-def open_and_close(command, limit, output=None):
-    """Runs command (a list), waits up to limit seconds for the window Kalvoranz of any
-    process on this display, types c into it, and requires command to end with status 0.
-    What command writes goes to the file output where given."""
+def _tell(line):
+    print(line, flush=True)
+
+
+def open_and_close(command, limit, output=None, environment=None, say=_tell):
+    """Runs command (a list; in the environment where given), waits up to limit seconds for
+    the window Kalvoranz of any process on this display, types c into it, and requires
+    command to end with status 0. What command writes goes to the file output where given;
+    what happens is told to say."""
     started = time.monotonic()
     log = open(output, "wb") if output else None
-    process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=log,
+    process = subprocess.Popen(command, env=environment, stdin=subprocess.DEVNULL, stdout=log,
                                stderr=subprocess.STDOUT if log else None)
     try:
         def window():
@@ -34,7 +39,7 @@ def open_and_close(command, limit, output=None):
                 raise Failed(f"{command[0]} ended with status {process.returncode} before the window appeared")
             return find_window()
         found = wait_for("the window Kalvoranz", window, timeout=limit)
-        print(f"the window Kalvoranz appeared {time.monotonic() - started:.0f} s after the start", flush=True)
+        say(f"the window Kalvoranz appeared {time.monotonic() - started:.0f} s after the start")
         # No window manager is needed: the window is given the focus directly.
         tool("xdotool", "windowfocus", "--sync", found, "key", "c")
         try:
@@ -42,7 +47,7 @@ def open_and_close(command, limit, output=None):
         except subprocess.TimeoutExpired:
             raise Failed(f"timed out after {DEADLINE:.0f} s waiting for the program to end after c") from None
         expect("exit status after c", status, 0)
-        print("c ended the program with status 0", flush=True)
+        say("c ended the program with status 0")
     finally:
         if process.poll() is None:
             process.kill()

@@ -2,7 +2,7 @@
 """The program under test: one run of it in a display session (display.py), its window, the
 input a person gives it, what its lamps show, and what a screen reader reads of it: for the
 Linux build, where the session has the accessibility bus, through Debian's python3-pyatspi
-(so this runs with the system Python); for the Windows build under Wine, WineProgram.
+(so this runs with the system Python); for the Windows build under Wine, through oleacc.
 """
 import contextlib
 import ctypes
@@ -30,41 +30,87 @@ def _execve_without_arguments(path, environment):
     return lambda: libc.execve(os.fsencode(path), argv, envp)
 
 
-class Program:
-    """One run of the program in a session: its process, its window, and where the session
-    has the accessibility bus, its accessible tree.
+class LinuxBuild:
+    """The Linux build: a Qt program, found by its process, read by a screen reader on the
+    session's accessibility bus."""
 
-    arguments: its arguments, str or bytes; None starts it with no argument vector at all.
-    environment: variables changed for it; a value of None removes one."""
-
-    def __init__(self, session, path, arguments=(), environment=None):
+    def environment(self, changes):
         variables = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         variables.pop("QT_QPA_PLATFORM", None)
-        for name, value in (environment or {}).items():
+        for name, value in (changes or {}).items():
             if value is None:
                 variables.pop(name, None)
             else:
                 variables[name] = value
+        return variables
+
+    def start(self, path, arguments, variables, errors):
+        """arguments None starts the program with no argument vector at all."""
+        if arguments is None:
+            return subprocess.Popen([path], env=variables, stdout=subprocess.DEVNULL, stderr=errors,
+                                    preexec_fn=_execve_without_arguments(path, variables))
+        return subprocess.Popen([path, *arguments], env=variables, stdout=subprocess.DEVNULL, stderr=errors)
+
+    def window_owner(self, process):
+        return process.pid
+
+    def reader(self, program):
+        return AtspiTree(program) if program.session.accessibility else None
+
+    def client(self, program):
+        return window_area(program.window)
+
+
+class WindowsBuild:
+    """The Windows build under Wine, in a prefix (wine.py): Wine's own process owns the window;
+    what assistive technology reads comes from oleacc (OleaccTree), as nothing from Wine
+    reaches Linux's accessibility bus."""
+
+    def __init__(self, prefix, probe):
+        self.prefix = prefix
+        self.probe = probe
+
+    def environment(self, changes):
+        return dict(self.prefix.environment(), **(changes or {}))
+
+    def start(self, path, arguments, variables, errors):
+        return subprocess.Popen(["wine", path, *arguments], env=variables, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=errors)
+
+    def window_owner(self, process):
+        return None
+
+    def reader(self, program):
+        return OleaccTree(program, self.prefix, self.probe)
+
+    def client(self, program):
+        return program.reader.client_area
+
+
+class Program:
+    """One run of the program in a session: its process, its window, and what assistive
+    technology reads of it (reader), where the build and the session have that. Pointer, keys
+    and screenshots go through the X display for every build.
+
+    arguments: its arguments, str or bytes; None starts it with no argument vector at all.
+    environment: variables changed for it; a value of None removes one.
+    build: LinuxBuild (the default) or WindowsBuild."""
+
+    def __init__(self, session, path, arguments=(), environment=None, build=None):
         self.session = session
         self.path = path
+        self.build = build or LinuxBuild()
+        variables = self.build.environment(environment)
         # Points of the window's layout are in its own pixels, device pixels on the screen.
         self.scale = float(variables.get("QT_SCALE_FACTOR", "1"))
         # A file, not a pipe: a sanitizer report may be longer than a pipe holds.
         self.errors = tempfile.TemporaryFile()
         # What the session's screen reader says from here on is about this run.
         self.speech_start = session.speech_mark() if session.screen_reader else None
-        if arguments is None:
-            self.process = subprocess.Popen([path], env=variables, stdout=subprocess.DEVNULL,
-                                            stderr=self.errors,
-                                            preexec_fn=_execve_without_arguments(path, variables))
-        else:
-            self.process = subprocess.Popen([path, *arguments], env=variables,
-                                            stdout=subprocess.DEVNULL, stderr=self.errors)
+        self.process = self.build.start(path, arguments, variables, self.errors)
         self.window = wait_for("the window Kalvoranz", self._find_window)
+        self.reader = self.build.reader(self)
         wait_until_equal("the lamp of bit 7 when the window is painted", lambda: self.lamps()[7], SILVER)
-        self.app = None
-        if session.accessibility:
-            self._find_accessible_tree()
 
     def _expect_running(self):
         if self.process.poll() is not None:
@@ -72,7 +118,7 @@ class Program:
 
     def _find_window(self):
         self._expect_running()
-        return find_window(self.process.pid)
+        return find_window(self.build.window_owner(self.process))
 
     def __enter__(self):
         return self
@@ -104,7 +150,7 @@ class Program:
 
     # The window: its client area, what it shows, and properties a desktop reads.
     def client(self):
-        return window_area(self.window)
+        return self.build.client(self)
 
     def screenshot(self):
         return Screenshot(self.client())
@@ -142,16 +188,16 @@ class Program:
     # Input, as a person gives it.
     def where(self, name, rect):
         """The centre of the control of this accessible name on the screen: where the program
-        says it is in a session with the accessibility bus, elsewhere where the layout has it
-        (rect, in layout pixels; see layout.py)."""
-        if self.app is not None:
-            extents = self.named(name).get_extents(Atspi.CoordType.SCREEN)
-            return extents.x + extents.width // 2, extents.y + extents.height // 2
+        says it is where its accessible tree is read, elsewhere where the layout has it (rect,
+        in layout pixels; see layout.py)."""
+        if self.reader is not None:
+            return self.reader.centre(name)
         return self.screen_point(*layout.centre(rect))
 
     def click(self, name, rect):
         """Clicks the control of this accessible name (see where())."""
         x, y = self.where(name, rect)
+        self._input_given()
         # No --sync: it waits for a motion that never comes when the pointer is already there.
         tool("xdotool", "mousemove", str(x), str(y), "click", "1")
 
@@ -163,8 +209,14 @@ class Program:
         self.click_bit(bit)
         wait_until_equal(f"lamp of bit {bit} after its click", lambda: self.lamps()[bit], RED if on else SILVER)
 
+    def _input_given(self):
+        """What the tree says after an input is read afresh."""
+        if self.reader is not None:
+            self.reader.changed()
+
     def _give_focus(self):
         """A window manager gives the focus by activating the window; without one, it is set."""
+        self._input_given()
         tool("xdotool", "windowactivate" if self.session.window_manager else "windowfocus", "--sync",
              self.window)
 
@@ -186,22 +238,43 @@ class Program:
         finally:
             tool("xdotool", "keyup", key)
 
-    # What a screen reader sees.
-    def _find_accessible_tree(self):
+    # What assistive technology reads, from the program's accessible tree.
+    def named(self, name):
+        """The accessible object that had this name at start."""
+        return self.reader.named(name)
+
+    def readout(self, caption):
+        """The text a readout shows, from its accessible name "caption: text"."""
+        names = [name for name in self.reader.names() if name.startswith(caption + ": ")]
+        if len(names) != 1:
+            raise Failed(f"expected one readout named by '{caption}', found {len(names)}")
+        return names[0][len(caption) + 2:]
+
+    def has_state(self, name, state):
+        """Whether the object of that name at start is in the AT-SPI state (FOCUSED …)."""
+        return self.reader.has_state(name, state)
+
+
+class AtspiTree:
+    """The program's accessible tree as a screen reader on Linux reads it, from the session's
+    accessibility bus (Debian's python3-pyatspi). The objects stay for the whole run while some
+    of their names change: found once, by the names they have at start, read afresh every
+    time after."""
+
+    def __init__(self, program):
+        self.program = program
         self.app = wait_for("the program on the accessibility bus", self._find_app)
         # Always read fresh values, never the client's cache.
         self.app.set_cache_mask(Atspi.Cache.NONE)
-        # The accessible objects stay for the whole run while some of their names change:
-        # found once, by the names they have at start, and read afresh every time after.
         self.objects = {node.get_name(): node for node in self.nodes()}
 
     def _find_app(self):
-        self._expect_running()
+        self.program._expect_running()
         desktop = Atspi.get_desktop(0)
         for i in range(desktop.get_child_count()):
             try:
                 app = desktop.get_child_at_index(i)
-                if app is not None and app.get_process_id() == self.process.pid:
+                if app is not None and app.get_process_id() == self.program.process.pid:
                     return app
             except GLib.Error:
                 pass  # an application that left the bus while it was looked at
@@ -217,21 +290,24 @@ class Program:
             yield node
             pending.extend(node.get_child_at_index(i) for i in reversed(range(node.get_child_count())))
 
+    def changed(self):
+        pass  # nothing is cached
+
     def named(self, name):
-        """The accessible object that had this name at start."""
         if name not in self.objects:
             raise Failed(f"no accessible object named '{name}' at start")
         return self.objects[name]
 
-    def readout(self, caption):
-        """The text a readout shows, from its accessible name "caption: text"."""
-        nodes = [node for name, node in self.objects.items() if name.startswith(caption + ": ")]
-        if len(nodes) != 1:
-            raise Failed(f"expected one readout named by '{caption}', found {len(nodes)}")
-        return nodes[0].get_name()[len(caption) + 2:]
+    def names(self):
+        """The objects' names now."""
+        return [node.get_name() for node in self.objects.values()]
 
     def has_state(self, name, state):
         return self.named(name).get_state_set().contains(getattr(Atspi.StateType, state))
+
+    def centre(self, name):
+        extents = self.named(name).get_extents(Atspi.CoordType.SCREEN)
+        return extents.x + extents.width // 2, extents.y + extents.height // 2
 
 
 def start_accessibility_client():
@@ -257,47 +333,33 @@ class Node:
         return f"{self.role} | {self.name} | {self.description} | {','.join(sorted(self.states))} | {self.action}"
 
 
-class WineProgram(Program):
-    """One run of the Windows build in a prefix (wine.py), with Program's questions answered
-    from the window as oleacc reads it (tests/windows/accessible_probe.cpp): nothing from Wine
-    reaches Linux's accessibility bus. Pointer, keys and screenshots go through the X display
-    as for the Linux build. Objects are known by the names they had at start, as on Linux:
-    by their place in the tree.
+class OleaccTree:
+    """The window's accessible tree as assistive technology on Windows reads it, through oleacc
+    (tests/windows/accessible_probe.cpp). Objects are known by the names they had at start,
+    as on Linux: by their place in the tree.
 
     Reading the tree takes the best part of a second, so the questions of one poll share one
     reading: it serves for SNAPSHOT_AGE seconds, and never past an input given since."""
 
     SNAPSHOT_AGE = 0.1
 
-    # Program.has_state's AT-SPI states, as oleacc names them; SHOWING is "not invisible".
+    # The AT-SPI states the tests ask about, as oleacc names them; SHOWING is "not invisible".
     STATES = {"FOCUSED": "focused", "CHECKED": "checked", "PRESSED": "pressed"}
 
-    def __init__(self, session, prefix, path, probe, arguments=()):
-        self.session = session
+    def __init__(self, program, prefix, probe):
+        self.program = program
         self.prefix = prefix
-        self.path = path
         self.probe = probe
-        self.scale = 1.0
-        self.speech_start = None
-        self.errors = tempfile.TemporaryFile()
         self.snapshot = None
-        self.process = subprocess.Popen(["wine", path, *arguments], env=prefix.environment(),
-                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=self.errors)
-        self.window = wait_for("the window Kalvoranz", self._find_window)
         tree = wait_for("the window's accessible tree", self._tree_if_there)
+        # The window's client area, as the tree's root reports it.
         self.client_area = tree[0].location
-        self.app = self
         self.paths = {}
         for index, node in enumerate(tree):
             self.paths.setdefault(node.name, index)
-        wait_until_equal("the lamp of bit 7 when the window is painted", lambda: self.lamps()[7], SILVER)
-
-    def _find_window(self):
-        self._expect_running()
-        return find_window()
 
     def _tree_if_there(self):
-        self._expect_running()
+        self.program._expect_running()
         try:
             return self.tree()
         except Failed:
@@ -317,13 +379,16 @@ class WineProgram(Program):
             raise Failed(f"the accessible tree could not be read: {listing.stderr.strip()}")
         return [Node(line) for line in listing.stdout.splitlines() if line.strip()]
 
-    def client(self):
-        return self.client_area
+    def changed(self):
+        self.snapshot = None
 
     def named(self, name):
         if name not in self.paths:
             raise Failed(f"no accessible object named '{name}' at start")
         return self.tree()[self.paths[name]]
+
+    def names(self):
+        return [node.name for node in self.tree()]
 
     def has_state(self, name, state):
         node = self.named(name)
@@ -331,32 +396,13 @@ class WineProgram(Program):
             return "invisible" not in node.states
         return self.STATES[state] in node.states
 
-    def readout(self, caption):
-        names = [node.name for node in self.tree() if node.name.startswith(caption + ": ")]
-        if len(names) != 1:
-            raise Failed(f"expected one readout named by '{caption}', found {len(names)}")
-        return names[0][len(caption) + 2:]
-
-    def where(self, name, rect):
+    def centre(self, name):
         x, y, width, height = self.named(name).location
         return x + width // 2, y + height // 2
 
-    # Input: what the tree says afterwards is read afresh.
-    def key(self, key):
-        self.snapshot = None
-        super().key(key)
-
-    def click(self, name, rect):
-        self.snapshot = None
-        super().click(name, rect)
-
-    def hold(self, key):
-        self.snapshot = None
-        return super().hold(key)
-
     def press(self, name):
         """The default action of the object of this name, as assistive technology does it."""
-        self.snapshot = None
+        self.changed()
         done = subprocess.run(["wine", self.probe, "press", name], env=self.prefix.environment(),
                               stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=DEADLINE)
         if done.returncode != 0:

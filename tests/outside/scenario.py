@@ -153,7 +153,7 @@ def expect_lamps(t, on_bits):
     def by_bit(value):
         return {bit: value(bit) for bit in range(8)}
     wait_until_equal("lamps", t.lamps, by_bit(lambda bit: RED if bit in on_bits else SILVER))
-    if t.app is None:
+    if t.reader is None:
         return
     wait_until_equal("lamp names", lambda: by_bit(lambda bit: t.named(f"Lampe Bit {bit}: aus").get_name()),
                      by_bit(lambda bit: f"Lampe Bit {bit}: " + ("an" if bit in on_bits else "aus")))

@@ -67,7 +67,7 @@ def resize_scrolls(t):
         return x <= box.x and box.x + box.width <= x + width and y <= box.y and box.y + box.height <= y + height
 
     def showing_scroll_bars():
-        return [node for node in t.nodes() if node.get_role_name() == "scroll bar"
+        return [node for node in t.reader.nodes() if node.get_role_name() == "scroll bar"
                 and node.get_state_set().contains(Atspi.StateType.SHOWING)]
 
     readout = "Aktuell geschaltener Gesamtwert: 0"
@@ -108,7 +108,7 @@ def events_heard(t, kinds, act, enough):
     try:
         # The registry tells the program of the new listener before it answers the
         # registration, so a call to the program made after that reaches it later.
-        t.app.get_child_count()
+        t.reader.app.get_child_count()
         act(lambda: context.iteration(False))
         end = time.monotonic() + DEADLINE
         while time.monotonic() < end and not enough(heard):

@@ -7,7 +7,7 @@ to run it.
 """
 import os
 
-from program import WineProgram
+from program import Program, WindowsBuild
 from scenario import (AT_THE_WINDOW, SessionTest, bit_by_pointer, ends_by, escape_during_a_press_resets,
                       expect_focus, expect_lamps, expect_readouts, expect_reference, looks_like_its_reference_pictures,
                       environment_path, main, rows, with_trainer)
@@ -72,8 +72,8 @@ WINDOWS_TREE_AT_START = [
 def accessible_tree_on_windows(t):
     """Every object's role, name, description, states and default action, as on Linux; the
     default action of a bit button switches it, as a click does."""
-    expect("the accessible tree at start", [repr(node) for node in t.tree()], WINDOWS_TREE_AT_START)
-    t.press("Bit 3")
+    expect("the accessible tree at start", [repr(node) for node in t.reader.tree()], WINDOWS_TREE_AT_START)
+    t.reader.press("Bit 3")
     expect_lamps(t, {3})
     expect_readouts(t, ["3", "8", "8", "08", "8", "0"])
     wait_until_equal("Bit 3 after its default action", lambda: repr(t.named("Bit 3")),
@@ -96,7 +96,8 @@ def resize_scrolls_on_windows(t):
     def resize(width, height):
         tool("xdotool", "windowsize", t.window, str(width), str(height))
         wait_for(f"the window at {width} × {height}", lambda: window_area(t.window)[2:] == (width, height))
-        t.client_area = wait_until_changed("the client area", lambda: t.tree()[0].location, t.client_area)
+        t.reader.client_area = wait_until_changed("the client area", lambda: t.reader.tree()[0].location,
+                                                  t.reader.client_area)
 
     def page(bar_point, what):
         """Clicks the scroll bar's track at bar_point until the readout has scrolled into view
@@ -212,7 +213,8 @@ class WineSession(SessionTest):
             raise Failed("KALVORANZ_PROBE names no accessibility probe")
 
     def trainer(self, path=None, **start):
-        return self.started(WineProgram(self.session, self.prefix, path or self.program, self.probe, **start))
+        return self.started(Program(self.session, path or self.program, build=WindowsBuild(self.prefix, self.probe),
+                                    **start))
 
 
 if __name__ == "__main__":

@@ -20,7 +20,8 @@ import time
 import layout
 import xtools
 from display import Session
-from xtools import DEADLINE, Failed, Screenshot, find_window, tool, wait_for, window_area
+from harness import open_and_close
+from xtools import DEADLINE, Failed, Screenshot, tool, wait_for, window_area
 
 SOCKET = "wayland-kalvoranz"
 # The tests' colours as the bytes of a screenshot.
@@ -71,17 +72,9 @@ def probe_sees_a_teardown(program, probe):
     silence on Wayland would prove nothing."""
     with tempfile.TemporaryDirectory() as folder:
         environment, marker = probed(dict(os.environ, QT_QPA_PLATFORM="xcb"), probe, folder)
-        process = subprocess.Popen([program], env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            window = wait_for("the trainer's window on the X display", lambda: find_window(process.pid))
-            tool("xdotool", "windowfocus", "--sync", window, "key", "c")
-            status = process.wait(timeout=DEADLINE)
-        finally:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
-        if status != 0 or not os.path.exists(marker):
-            raise Failed(f"on the X display (status {status}) the exit probe saw no teardown: it cannot tell")
+        open_and_close([program], DEADLINE, environment=environment, say=lambda line: None)
+        if not os.path.exists(marker):
+            raise Failed("on the X display the exit probe saw no teardown: it cannot tell")
 
 
 def cycle(program, area, number, probe=None):

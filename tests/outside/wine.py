@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Where the Windows build runs under Wine for the outside tests and the benchmark: a fresh
 Wine prefix of the run's own, with the classic look of a default Windows 10 (program.py's
-WineProgram starts the program in it).
+WindowsBuild starts the program in it).
 """
 import glob
 import os
