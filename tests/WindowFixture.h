@@ -99,6 +99,11 @@ public:
         return qt(&form)->client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 
+    // Where the window opens, frame included (tests/window-place.json).
+    static QRect outerBounds() { return { WINDOW_X, WINDOW_Y, WINDOW_WIDTH, WINDOW_HEIGHT }; }
+    // Its client area's size where the classic frame is assumed.
+    static QSize classicClientSize() { return { CLASSIC_CLIENT_WIDTH, CLASSIC_CLIENT_HEIGHT }; }
+
     // The centre of the lamp of column p, in client coordinates.
     static QPoint lampCentre(int p)
     {

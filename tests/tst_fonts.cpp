@@ -10,8 +10,8 @@
 #include "ClassicFonts.h"
 #include "Machine.h"
 
-#include "QtFont.h"
 #include "Caption.h"
+#include "QtFont.h"
 #include "TButton.h"
 #include "TextControl.h"
 

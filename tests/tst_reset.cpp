@@ -125,7 +125,8 @@ void TestReset::escape()
     QCOMPARE(clicks.count(), resets ? 1 : 0);
     QCOMPARE(Total, resets ? 0 : 132);
     QCOMPARE(toQColor(LampShapes[0]->brushColor()), resets ? toQColor(clSilver) : toQColor(clRed));
-    QCOMPARE(toQString(form->HexLabel->caption()), resets ? QStringLiteral("0") : QStringLiteral("84"));
+    QCOMPARE(
+        toQString(form->HexLabel->caption()), resets ? QStringLiteral("0") : QStringLiteral("84"));
     QCOMPARE(QApplication::focusWidget(), target);
     QVERIFY(window->isVisible());
 }

@@ -66,7 +66,7 @@ void TestScreens::opensWhollyOnTheScreen()
 {
     const QPoint expected(checks.value(1).toInt(), checks.value(2).toInt());
     QCOMPARE(window->frameGeometry().topLeft(), expected);
-    QCOMPARE(window->frameGeometry().size(), QSize(546, 428));
+    QCOMPARE(window->frameGeometry().size(), WindowFixture::outerBounds().size());
 }
 
 int main(int argc, char *argv[])

@@ -101,12 +101,14 @@ void TestWindow::windowProperties()
 {
     QCOMPARE(window->windowTitle(), QStringLiteral("Kalvoranz"));
     QCOMPARE(window->objectName(), QStringLiteral("Form1"));
-    QCOMPARE(window->designedBounds(), QRect(281, 114, 546, 428));
-    QCOMPARE(window->pos(), QPoint(281, 114));
+    QCOMPARE(window->designedBounds(), WindowFixture::outerBounds());
+    QCOMPARE(window->pos(), WindowFixture::outerBounds().topLeft());
     // The outer size is the designed one: with the real frame where the platform knows it,
     // else with the classic frame assumed (4 pixels, the title bar 19 more).
     const QMargins frame = window->windowHandle()->frameMargins();
-    QCOMPARE(window->size(), frame.isNull() ? QSize(538, 401) : QSize(546, 428).shrunkBy(frame));
+    QCOMPARE(window->size(),
+        frame.isNull() ? WindowFixture::classicClientSize()
+                       : WindowFixture::outerBounds().size().shrunkBy(frame));
     QCOMPARE(window->palette().color(QPalette::Window), toQColor(clBtnFace));
     QCOMPARE(form->brushColor(), clSilver);
     QCOMPARE(QFontInfo(window->font()).family(), QStringLiteral("MS Sans Serif"));
@@ -417,13 +419,15 @@ void TestWindow::toggle()
         on[7 - bit] = !on[7 - bit];
     }
 
-    const QStringList shown { toQString(form->lblOutput->caption()), toQString(form->Label3->caption()),
-        toQString(form->Label4->caption()), toQString(form->HexLabel->caption()), toQString(form->HexLabel0->caption()),
+    const QStringList shown { toQString(form->lblOutput->caption()),
+        toQString(form->Label3->caption()), toQString(form->Label4->caption()),
+        toQString(form->HexLabel->caption()), toQString(form->HexLabel0->caption()),
         toQString(form->HexLabel1->caption()) };
     QCOMPARE(shown, readouts);
     qint64 sum = 0;
     for (int p = 0; p < BitCount; ++p) {
-        QCOMPARE(toQColor(LampShapes[p]->brushColor()), on[p] ? toQColor(clRed) : toQColor(clSilver));
+        QCOMPARE(
+            toQColor(LampShapes[p]->brushColor()), on[p] ? toQColor(clRed) : toQColor(clSilver));
         QCOMPARE(qt(WeightLabels[p])->isVisible(), on[p]);
         sum += on[p] ? (1 << (7 - p)) : 0;
     }
@@ -436,7 +440,8 @@ void TestWindow::repeatedClicksAlternate()
     for (int i = 0; i < 6; ++i) {
         WindowFixture::clickBit(4);
         const bool on = i % 2 == 0;
-        QCOMPARE(toQString(form->Label3->caption()), on ? QStringLiteral("16") : QStringLiteral("0"));
+        QCOMPARE(
+            toQString(form->Label3->caption()), on ? QStringLiteral("16") : QStringLiteral("0"));
         QCOMPARE(Total, on ? 16 : 0);
         QCOMPARE(toQString(form->lblOutput->caption()), QStringLiteral("4"));
     }

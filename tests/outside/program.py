@@ -32,7 +32,10 @@ def _execve_without_arguments(path, environment):
 
 class LinuxBuild:
     """The Linux build: a Qt program, found by its process, read by a screen reader on the
-    session's accessibility bus."""
+    session's accessibility bus; the window manager draws its frame."""
+
+    # What a screen reader calls the window.
+    WINDOW_ROLE = "frame"
 
     def environment(self, changes):
         variables = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
@@ -60,11 +63,20 @@ class LinuxBuild:
     def client(self, program):
         return window_area(program.window)
 
+    def outer(self, program):
+        left, right, top, bottom = program.frame_extents()
+        x, y, width, height = program.client()
+        return x - left, y - top, width + left + right, height + top + bottom
+
 
 class WindowsBuild:
     """The Windows build under Wine, in a prefix (wine.py): Wine's own process owns the window;
     what assistive technology reads comes from oleacc (OleaccTree), as nothing from Wine
-    reaches Linux's accessibility bus."""
+    reaches Linux's accessibility bus. Wine draws the window's frame itself, so the X window is
+    the whole Windows window, frame included."""
+
+    # What oleacc calls the window's object: its client area, within the system's window.
+    WINDOW_ROLE = "client"
 
     def __init__(self, prefix, probe):
         self.prefix = prefix
@@ -85,6 +97,9 @@ class WindowsBuild:
 
     def client(self, program):
         return program.reader.client_area
+
+    def outer(self, program):
+        return window_area(program.window)
 
 
 class Program:
@@ -151,6 +166,10 @@ class Program:
     # The window: its client area, what it shows, and properties a desktop reads.
     def client(self):
         return self.build.client(self)
+
+    def outer(self):
+        """The window's rectangle on the screen, frame included: (x, y, width, height)."""
+        return self.build.outer(self)
 
     def screenshot(self):
         return Screenshot(self.client())
@@ -254,6 +273,10 @@ class Program:
         """Whether the object of that name at start is in the AT-SPI state (FOCUSED …)."""
         return self.reader.has_state(name, state)
 
+    def role(self, name):
+        """The role of the object of that name at start, as the reader names it."""
+        return self.reader.role(name)
+
 
 class AtspiTree:
     """The program's accessible tree as a screen reader on Linux reads it, from the session's
@@ -304,6 +327,9 @@ class AtspiTree:
 
     def has_state(self, name, state):
         return self.named(name).get_state_set().contains(getattr(Atspi.StateType, state))
+
+    def role(self, name):
+        return self.named(name).get_role_name()
 
     def centre(self, name):
         extents = self.named(name).get_extents(Atspi.CoordType.SCREEN)
@@ -372,11 +398,22 @@ class OleaccTree:
             self.snapshot = (time.monotonic(), nodes)
         return self.snapshot[1]
 
+    # A probe that ends with no word, its own or Wine's, while the program runs on: seen once
+    # in some ten runs, on a machine busy building, and not again; read again, as an X tool's
+    # race is run again.
+    SILENT_FAILURE_RETRIES = 3
+
     def _read_tree(self):
-        listing = subprocess.run(["wine", self.probe, "tree"], env=self.prefix.environment(),
-                                 stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=DEADLINE)
+        for _ in range(self.SILENT_FAILURE_RETRIES):
+            listing = subprocess.run(["wine", self.probe, "tree"], env=self.prefix.environment(),
+                                     stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                                     timeout=DEADLINE)
+            if listing.returncode == 0 or listing.stderr.strip():
+                break
+            self.program._expect_running()
         if listing.returncode != 0:
-            raise Failed(f"the accessible tree could not be read: {listing.stderr.strip()}")
+            raise Failed(f"the accessible tree could not be read (status {listing.returncode}):"
+                         f" {listing.stderr.strip()}")
         return [Node(line) for line in listing.stdout.splitlines() if line.strip()]
 
     def changed(self):
@@ -395,6 +432,9 @@ class OleaccTree:
         if state == "SHOWING":
             return "invisible" not in node.states
         return self.STATES[state] in node.states
+
+    def role(self, name):
+        return self.named(name).role
 
     def centre(self, name):
         x, y, width, height = self.named(name).location

@@ -26,6 +26,7 @@ import unittest
 
 import layout
 from display import Session
+from expectations import OUTER
 from program import Program, start_accessibility_client
 from xtools import RED, SILVER, Failed, Screenshot, expect, read_picture, tool, wait_until_equal, write_picture
 
@@ -355,8 +356,29 @@ def ends_by(key):
     return scenario
 
 
+def opens_at_its_place(t):
+    """Where the window opens, its frame included, and how it looks at first, on either
+    platform (each build knows where its frame is)."""
+    expect("the window, frame included", t.outer(), OUTER)
+    expect("title", t.property("WM_NAME"), '"Kalvoranz"')
+    x, y, width, height = t.client()
+    left, top, outer_width, outer_height = OUTER
+    expect("client area within the frame",
+           left <= x and top <= y and x + width <= left + outer_width and y + height <= top + outer_height, True)
+    expect("lamps at start", t.lamps(), {bit: SILVER for bit in range(8)})
+
+
+def start_state(t):
+    expect_readouts(t, ["0"] * 6)
+    expect_lamps(t, set())
+    expect_focus(t, "RESET")
+    expect("the window's role", t.role("Kalvoranz"), t.build.WINDOW_ROLE)
+
+
 # What a person does at the window, in the sessions with a window manager, on either platform.
 AT_THE_WINDOW = [
+    ("opens at its place", with_trainer(opens_at_its_place)),
+    ("start state", with_trainer(start_state)),
     ("Enter on a focused bit button", with_trainer(keys_on_focused_bit("Return"))),
     ("Space on a focused bit button", with_trainer(keys_on_focused_bit("space"))),
     ("Space held on a focused bit button clicks once", with_trainer(held_space_clicks_once)),

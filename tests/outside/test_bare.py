@@ -10,17 +10,14 @@ import random
 import subprocess
 import tempfile
 
+from expectations import CLASSIC_CLIENT
 from scenario import (SessionTest, escape_during_a_press_resets, expect_reference,
                       looks_like_its_reference_pictures, main, rows, with_trainer)
 from xtools import DEADLINE, SILVER, Failed, expect, tool, wait_for
 
-# Where the window opens on an unframed display: its client area.
-PLACE = (281, 114, 538, 401)
-
-
 def opens_at_its_place(t):
     # No window manager, so no frame: the classic frame is assumed around the client area.
-    expect("client area", t.client(), PLACE)
+    expect("client area", t.client(), CLASSIC_CLIENT)
     expect("lamps at start", t.lamps(), {bit: SILVER for bit in range(8)})
     expect("the panel's right edge", t.pixel(530, 200), SILVER)
 
@@ -38,7 +35,7 @@ def the_same_window_with(arguments):
     """Whatever the arguments (or with no argument vector at all), the same window, which c
     ends silently."""
     def scenario(t):
-        expect("client area", t.client(), PLACE)
+        expect("client area", t.client(), CLASSIC_CLIENT)
         expect_reference(t, "start")
         t.key("c")
         t.expect_silent_end()

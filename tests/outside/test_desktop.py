@@ -10,23 +10,8 @@ import tempfile
 import time
 
 from program import Atspi, GLib, Program
-from scenario import (AT_THE_WINDOW, SessionTest, bit_by_pointer, clicks_then, expect_focus,
-                      expect_lamps, expect_readouts, main, rows, with_trainer)
+from scenario import AT_THE_WINDOW, SessionTest, bit_by_pointer, clicks_then, main, rows, with_trainer
 from xtools import DEADLINE, SILVER, Screenshot, expect, tool, wait_for
-
-
-def window_size_and_place(t):
-    left, right, top, bottom = t.frame_extents()
-    x, y, width, height = t.client()
-    expect("outer size including the frame", (width + left + right, height + top + bottom), (546, 428))
-    expect("outer position", (x - left, y - top), (281, 114))
-
-
-def start_state(t):
-    expect_readouts(t, ["0"] * 6)
-    expect_lamps(t, set())
-    expect_focus(t, "RESET")
-    expect("window role", t.named("Kalvoranz").get_role_name(), "frame")
 
 
 def window_frame(t):
@@ -149,10 +134,8 @@ def every_toggle_is_heard(t):
 
 @rows([
     *AT_THE_WINDOW,
-    ("outer size and position", with_trainer(window_size_and_place)),
     ("a sizeable frame with menu, minimise and maximise", with_trainer(window_frame)),
     ("the task-bar name", with_trainer(taskbar_name)),
-    ("start state", with_trainer(start_state)),
     *[(f"bit {bit} on and off by pointer", with_trainer(bit_by_pointer(bit))) for bit in range(7, -1, -1)],
     ("on then off", with_trainer(clicks_then([5, 5], ["5", "0", "0", "00", "0", "0"]))),
     ("resizing scrolls and widens the strips", with_trainer(resize_scrolls)),

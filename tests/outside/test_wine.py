@@ -7,9 +7,10 @@ to run it.
 """
 import os
 
+from expectations import NAMES_AT_START, OUTER
 from program import Program, WindowsBuild
 from scenario import (AT_THE_WINDOW, SessionTest, bit_by_pointer, ends_by, escape_during_a_press_resets,
-                      expect_focus, expect_lamps, expect_readouts, expect_reference, looks_like_its_reference_pictures,
+                      expect_lamps, expect_readouts, expect_reference, looks_like_its_reference_pictures,
                       environment_path, main, rows, with_trainer)
 from wine import WinePrefix
 from xtools import (SILVER, Failed, Screenshot, expect, tool, wait_for, wait_until_changed, wait_until_equal,
@@ -19,53 +20,25 @@ from xtools import (SILVER, Failed, Screenshot, expect, tool, wait_for, wait_unt
 # The scenarios of the Windows build under Wine. Wine draws the window's frame itself, so
 # the X window is the whole Windows window, frame included.
 
-def opens_at_its_place_on_windows(t):
-    expect("the window, frame included", window_area(t.window), (281, 114, 546, 428))
-    expect("title", t.property("WM_NAME"), '"Kalvoranz"')
-    x, y, width, height = t.client()
-    expect("client area within the frame", 281 < x and 114 < y and x + width < 281 + 546 and y + height < 114 + 428,
-           True)
-    expect("lamps at start", t.lamps(), {bit: SILVER for bit in range(8)})
-
-
-def start_state_on_windows(t):
-    expect_readouts(t, ["0"] * 6)
-    expect_lamps(t, set())
-    expect_focus(t, "RESET")
-    expect("role of the window's client area", t.named("Kalvoranz").role, "client")
-
-
-# What assistive technology on Windows reads at start, in the order the probe walks it:
-# role | name | description | states | default action.
+# What assistive technology on Windows reads at start, in the order the probe walks it, each
+# object as role | name | description | states | default action; the names, which the C++
+# tests expect too, are tests/accessible-names.json's.
+TEXT = ("static text", "", "read only", "")
 WINDOWS_TREE_AT_START = [
-    "client | Kalvoranz |  | focusable,focused | ",
-    "pane |  |  |  | ",
-    "static text | zuletzt geschaltenes Bit: 0 |  | read only | ",
-    "static text | Aktuell geschaltener Bitwert: 0 |  | read only | ",
-    "static text | Aktuell geschaltener Gesamtwert: 0 |  | read only | ",
-    "static text | Hex: 0 |  | read only | ",
-    "static text | mal 1: 0 |  | read only | ",
-    "static text | mal 16: 0 |  | read only | ",
-    "static text | zuletzt geschaltenes Bit: |  | read only | ",
-    "static text | Byte-Binär- Dezimalrechnung |  | read only | ",
-    "static text | Gesetzte Bits leuchten rot |  | read only | ",
-    "grouping | Gruppensteuerung |  |  | ",
-    "push button | RESET |  | focusable,focused | Drücken",
-    "push button | Schließen |  | focusable | Drücken",
-    "static text | Begonnen am: |  | read only | ",
-    "static text | 18.03.2024 |  | read only | ",
-    "static text | Aktueller Arbeitsstand |  | read only | ",
-    "static text | 26.03.2024 |  | read only | ",
-    "static text | Hex |  | read only | ",
-    "static text | mal 1 |  | read only | ",
-    "static text | mal 16 |  | read only | ",
-    *[f"static text | 2 hoch {bit} |  | read only | " for bit in range(7, -1, -1)],
-    *[f"push button | Bit {bit} | aus | focusable | Umschalten" for bit in range(7, -1, -1)],
-    *[f"graphic | Lampe Bit {bit}: aus |  |  | " for bit in range(7, -1, -1)],
-    *[f"static text | Stellenwert von Bit {bit}: {value} |  | invisible,read only | "
-      for bit, value in ((7, 128), (6, 64), (5, 32), (4, 16), (3, 8), (2, 4), (1, 2), (0, 1))],
-    "static text | Aktuell geschaltener Bitwert: |  | read only | ",
-    "static text | Aktuell geschaltener Gesamtwert: |  | read only | ",
+    " | ".join((role, name, description, states, action)) for name, (role, description, states, action) in zip(
+        NAMES_AT_START, [
+            ("client", "", "focusable,focused", ""),
+            ("pane", "", "", ""),
+            *[TEXT] * 9,  # six readouts, the first caption, the heading, the legend
+            ("grouping", "", "", ""),
+            ("push button", "", "focusable,focused", "Drücken"),
+            ("push button", "", "focusable", "Drücken"),
+            *[TEXT] * 15,  # the dates and their captions, "Hex", "mal 1", "mal 16", the "2"s
+            *[("push button", "aus", "focusable", "Umschalten")] * 8,
+            *[("graphic", "", "", "")] * 8,
+            *[("static text", "", "invisible,read only", "")] * 8,  # the place values
+            *[TEXT] * 2,  # the two captions on the window itself
+        ], strict=True)
 ]
 
 
@@ -141,7 +114,7 @@ def resize_scrolls_on_windows(t):
 def the_same_windows_window_with(arguments):
     """Whatever the arguments, the same window, which c ends silently."""
     def scenario(t):
-        expect("the window, frame included", window_area(t.window), (281, 114, 546, 428))
+        expect("the window, frame included", window_area(t.window), OUTER)
         expect_reference(t, "wine-start")
         t.key("c")
         t.expect_silent_end()
@@ -187,10 +160,8 @@ def setup_installs_and_uninstalls(test):
 
 @rows([
     *AT_THE_WINDOW,
-    ("opens at its place", with_trainer(opens_at_its_place_on_windows)),
     ("looks like its reference pictures",
      with_trainer(lambda t: looks_like_its_reference_pictures(t, "wine-"))),
-    ("start state", with_trainer(start_state_on_windows)),
     ("the accessible tree", with_trainer(accessible_tree_on_windows)),
     *[(f"bit {bit} on and off by pointer", with_trainer(bit_by_pointer(bit))) for bit in (7, 4, 0)],
     ("Esc during a press resets", with_trainer(escape_during_a_press_resets)),

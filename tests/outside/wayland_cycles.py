@@ -13,14 +13,13 @@ screenshots reach it; the program is its client. Needs Debian's weston and qt6-w
 """
 import os
 import subprocess
-import sys
 import tempfile
 import time
 
 import layout
 import xtools
-from display import Session
 from harness import open_and_close
+from scenario import SessionTest, environment_path, main
 from xtools import DEADLINE, Failed, Screenshot, tool, wait_for, window_area
 
 SOCKET = "wayland-kalvoranz"
@@ -121,46 +120,38 @@ def run_cycle(program, area, number, environment):
                 process.wait()
 
 
-def main():
-    arguments = sys.argv[1:]
-    probe = None
-    if "--exit-probe" in arguments:
-        at = arguments.index("--exit-probe")
-        probe = os.path.abspath(arguments[at + 1])
-        del arguments[at:at + 2]
-    program = arguments[0]
-    cycles = int(arguments[1]) if len(arguments) > 1 else 30
-    try:
-        with Session(size=(1280, 1024)) as session:
-            if probe:
-                probe_sees_a_teardown(program, probe)
-            socket = os.path.join(os.environ["XDG_RUNTIME_DIR"], SOCKET)
-            session.helper("weston", ["weston", "--backend=x11-backend.so", f"--socket={SOCKET}",
+class WaylandCycles(SessionTest):
+    """The program as a client of weston, which runs in a window of the session's X display;
+    KALVORANZ_WAYLAND_CYCLES cycles (30 where unset), each started anew; with the exit probe
+    where KALVORANZ_EXIT_PROBE names its library."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.probe = environment_path("KALVORANZ_EXIT_PROBE")
+        cls.cycles = int(os.environ.get("KALVORANZ_WAYLAND_CYCLES", "30"))
+        socket = os.path.join(os.environ["XDG_RUNTIME_DIR"], SOCKET)
+        cls.session.helper("weston", ["weston", "--backend=x11-backend.so", f"--socket={SOCKET}",
                                       "--width=1024", "--height=768", "--idle-time=0"],
                            lambda: os.path.exists(socket))
-            window = wait_for("weston's window", lambda: tool(
-                "xdotool", "search", "--onlyvisible", "--class", "^Weston Compositor$",
-                may_find_nothing=True).split("\n")[0])
-            area = window_area(window)
-            # Weston gets the keyboard of the X display once, before the first cycle: giving it
-            # again would take the keyboard from weston's active window for a moment (a focus
-            # out and in), in which typed keys are lost.
-            tool("xdotool", "windowfocus", "--sync", window)
-            for number in range(1, cycles + 1):
-                try:
-                    cycle(program, area, number, probe)
-                except Failed:
-                    path = os.path.join(tempfile.gettempdir(), "wayland-cycles-failure.png")
-                    Screenshot.save_screen(path)
-                    print(f"screenshot: {path}")
-                    raise
-    except Failed as failure:
-        print(f"FAIL {failure}")
-        print("0 passed, 1 failed")
-        return 1
-    print(f"{cycles} passed, 0 failed")
-    return 0
+        window = wait_for("weston's window", lambda: tool(
+            "xdotool", "search", "--onlyvisible", "--class", "^Weston Compositor$",
+            may_find_nothing=True).split("\n")[0])
+        cls.area = window_area(window)
+        # Weston gets the keyboard of the X display once, before the first cycle: giving it
+        # again would take the keyboard from weston's active window for a moment (a focus out
+        # and in), in which typed keys are lost.
+        tool("xdotool", "windowfocus", "--sync", window)
+
+    def test_the_exit_probe_sees_a_teardown_on_X(self):
+        if not self.probe:
+            self.skipTest("no exit probe (KALVORANZ_EXIT_PROBE)")
+        probe_sees_a_teardown(self.program, self.probe)
+
+    def test_every_cycle_ends_the_program(self):
+        for number in range(1, self.cycles + 1):
+            cycle(self.program, self.area, number, self.probe)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

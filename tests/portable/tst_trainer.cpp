@@ -2,7 +2,9 @@
 // The trainer's behaviour through the control layer's own interface, on whichever back end
 // this test was built for: the start state, switching bits, the readouts, RESET, the keys,
 // the pointer and the tab order, and the sizes the texts take.
+#include "AccessibleNames.h"
 #include "Check.h"
+#include "Json.h"
 #include "TApplication.h"
 #include "Unit1.h"
 
@@ -320,6 +322,32 @@ void textSizes(Check &check)
         "a right-justified label keeps its right edge", label->left() + label->width(), 100);
 }
 
+// The window's tree as a screen reader walks it: depth first, without decoration.
+void collectNames(const TControl &control, std::vector<String> &names)
+{
+    if (control.isDecoration())
+        return;
+    names.push_back(control.accessibleName());
+    if (const auto *container = dynamic_cast<const TWinControl *>(&control)) {
+        for (const TControl *child : container->controls())
+            collectNames(*child, names);
+    }
+}
+
+void namesAtStart(Check &check)
+{
+    auto form = open();
+    std::vector<String> names;
+    collectNames(*form, names);
+    String error;
+    const std::optional<Json> expected = Json::parse(AccessibleNamesAtStart, &error);
+    check.equal("the expected names are read", error, u"");
+    const Json::Array &list = expected ? (*expected)[u"names"].toArray() : Json::Array();
+    check.equal("as many objects as expected", names.size(), list.size());
+    for (std::size_t i = 0; i < names.size() && i < list.size(); ++i)
+        check.equal("object " + std::to_string(i) + " at start", names[i], list[i].toString());
+}
+
 void accessibleNames(Check &check)
 {
     auto form = open();
@@ -348,6 +376,7 @@ int main(int, char *argv[])
     closing(check);
     tabOrder(check);
     textSizes(check);
+    namesAtStart(check);
     accessibleNames(check);
     return check.result();
 }
