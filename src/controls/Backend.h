@@ -29,8 +29,9 @@ class TForm;
 //   (TControl::accessibleName …) and is told of changes through accessibleChanged.
 //
 // A back end is one folder under src/backends with a factory `create` in a namespace of its
-// own (QtBackend::create), named once in the top-level CMakeLists.txt; the build picks one
-// with KALVORANZ_BACKEND.
+// own (QtBackend::create), which its CMakeLists.txt names in the library's property
+// KALVORANZ_FACTORY_NAMESPACE; its folder is named once, in the top-level CMakeLists.txt's
+// KALVORANZ_BACKENDS, and the build picks one with KALVORANZ_BACKEND.
 namespace Backend {
 
 struct Point

@@ -133,7 +133,7 @@ void TControl::setFont(const TFont &font)
 void TControl::applyFont()
 {
     m_peer->setFont(font());
-    fontChanged();
+    fontMetricsChanged();
     if (auto *container = dynamic_cast<TWinControl *>(this)) {
         for (TControl *child : container->controls()) {
             if (!child->m_ownFont)

@@ -85,8 +85,8 @@ public:
     virtual void pointerRelease(Backend::Point) { }
     // The platform moved the keyboard focus to or from the control.
     void focusChanged(bool focused);
-    // The platform serves the control's font anew (another screen): its text's extent may
-    // have changed.
+    // The extent of the control's text may have changed: its font has, or the platform
+    // serves it anew (on another screen).
     virtual void fontMetricsChanged() { }
 
 protected:
@@ -95,15 +95,12 @@ protected:
     // The window's own constructor: its peer is a window.
     TControl(TComponent *owner, std::unique_ptr<Backend::ControlPeer> peer);
 
-    // The font it draws with has changed.
-    virtual void fontChanged() { }
-    // Its parent's list of children, which is the parent's to keep.
-    void tellParent(bool joining);
-
 private:
     friend class TForm;
     friend class TWinControl;
     void applyFont();
+    // Joins or leaves its parent's list of children, which the parent keeps.
+    void tellParent(bool joining);
 
     std::unique_ptr<Backend::ControlPeer> m_peer;
     TWinControl *m_parent = nullptr;

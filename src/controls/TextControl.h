@@ -97,8 +97,6 @@ protected:
         fitToText();
     }
 
-    void fontChanged() override { fitToText(); }
-
 private:
     // The control's inside, within its margin.
     Backend::Rect textArea() const
