@@ -38,6 +38,7 @@ public:
 private:
     static std::string shown(const String &text) { return '"' + toUtf8(text) + '"'; }
     static std::string shown(const char16_t *text) { return shown(String(text)); }
+    static std::string shown(const std::string &text) { return '"' + text + '"'; }
     static std::string shown(bool value) { return value ? "true" : "false"; }
     template <class Number> static std::string shown(const Number &value)
     {

@@ -296,6 +296,135 @@ void tabOrder(Check &check)
     check.equal("a pointer press gives a bit the focus", focusedName(*form), u"Bit 5");
 }
 
+// What a control paints, in the order it paints it, as text: the primitives it uses, where.
+class RecordingPainter : public Backend::Painter
+{
+public:
+    explicit RecordingPainter(Backend::Size size)
+        : m_size(size)
+    {
+    }
+
+    std::vector<std::string> calls;
+
+    Backend::Size size() const override { return m_size; }
+    void fill(const Backend::Rect &rect, TColor color) override
+    {
+        record("fill", rect, std::to_string(color));
+    }
+    void edge(const Backend::Rect &box, TColor light, TColor dark) override
+    {
+        record("edge", box, std::to_string(light) + "/" + std::to_string(dark));
+    }
+    void disc(const Backend::Rect &square, TColor fill) override
+    {
+        record("disc", square, std::to_string(fill));
+    }
+    void text(const Backend::Rect &area, std::u16string_view text, const TFont &,
+        const Backend::TextLayout &) override
+    {
+        record("text", area, toUtf8(text));
+    }
+    void focusRect(const Backend::Rect &rect) override { record("focus", rect, ""); }
+    void glyph(Backend::Glyph glyph, const Backend::Rect &square) override
+    {
+        record("glyph", square, std::to_string(int(glyph)));
+    }
+    void groupFrame(
+        const Backend::Rect &box, std::u16string_view caption, const TFont &, TColor) override
+    {
+        record("group", box, toUtf8(caption));
+    }
+
+private:
+    void record(const char *what, const Backend::Rect &rect, const std::string &detail)
+    {
+        calls.push_back(std::string(what) + " " + std::to_string(rect.left) + ","
+            + std::to_string(rect.top) + " " + std::to_string(rect.width) + "x"
+            + std::to_string(rect.height) + " " + detail);
+    }
+
+    Backend::Size m_size;
+};
+
+std::string painted(const TControl &control)
+{
+    RecordingPainter painter({ control.width(), control.height() });
+    control.paint(painter);
+    std::string all;
+    for (const std::string &call : painter.calls)
+        all += call + "; ";
+    return all;
+}
+
+// A button shows with its bevel raised, sunken while it is held down (by the pointer or by
+// Space), its content then a pixel right and down; with the focus, the default button's
+// black frame and the focus rectangle. Bit 4's button is 30 × 25.
+void buttonLook(Check &check)
+{
+    const std::string face = std::to_string(clBtnFace);
+    const std::string raised = "edge 1,1 28x23 " + std::to_string(clBtnHighlight) + "/"
+        + std::to_string(cl3DDkShadow) + "; edge 2,2 26x21 " + std::to_string(cl3DLight) + "/"
+        + std::to_string(clBtnShadow) + "; ";
+    const std::string sunken = "edge 1,1 28x23 " + std::to_string(clBtnShadow) + "/"
+        + std::to_string(clBtnShadow) + "; ";
+    const std::string focusFrame
+        = "edge 0,0 30x25 " + std::to_string(clBlack) + "/" + std::to_string(clBlack) + "; ";
+    const std::string focusRect = "focus 4,4 22x17 ; ";
+    struct Row
+    {
+        const char *name;
+        void (*act)(TControl *);
+        std::string look;
+    };
+    const Row rows[] = {
+        { "up, with the focus", [](TControl *) {},
+            "fill 0,0 30x25 " + face + "; " + focusFrame + raised + "text 4,4 22x17 4; "
+                + focusRect },
+        { "held by the pointer",
+            [](TControl *bit) {
+                bit->pointerPress({ 5, 5 });
+            },
+            "fill 0,0 30x25 " + face + "; " + focusFrame + sunken + "text 5,5 22x17 4; "
+                + focusRect },
+        { "held by Space",
+            [](TControl *bit) {
+                bit->keyPress({ Key::Space, u' ', None, false });
+            },
+            "fill 0,0 30x25 " + face + "; " + focusFrame + sunken + "text 5,5 22x17 4; "
+                + focusRect },
+        { "held, then dragged off",
+            [](TControl *bit) {
+                bit->pointerPress({ 5, 5 });
+                bit->pointerMove({ 200, 5 });
+            },
+            "fill 0,0 30x25 " + face + "; " + focusFrame + raised + "text 4,4 22x17 4; "
+                + focusRect },
+        { "let go after Esc",
+            [](TControl *bit) {
+                bit->keyPress({ Key::Space, u' ', None, false });
+                bit->keyPress({ Key::Escape, 0, None, false });
+            },
+            "fill 0,0 30x25 " + face + "; " + focusFrame + raised + "text 4,4 22x17 4; "
+                + focusRect },
+    };
+    for (const Row &row : rows) {
+        auto form = open();
+        TButton *bit = BitButtons[3];
+        form->setFocused(bit);
+        // As the platform says once the window is active, which it need not be here.
+        bit->focusChanged(true);
+        row.act(bit);
+        check.equal(std::string("the look of a bit button, ") + row.name, painted(*bit), row.look);
+    }
+    // Without the focus, the bevel is the button's outermost pixels.
+    auto form = open();
+    check.equal("the look of a bit button without the focus", painted(*BitButtons[3]),
+        "fill 0,0 30x25 " + face + "; edge 0,0 30x25 " + std::to_string(clBtnHighlight) + "/"
+            + std::to_string(cl3DDkShadow) + "; edge 1,1 28x23 " + std::to_string(cl3DLight) + "/"
+            + std::to_string(clBtnShadow) + "; text 4,4 22x17 4; ");
+}
+
 // The texts size themselves to their captions as the back end measures them.
 void textSizes(Check &check)
 {
@@ -375,6 +504,7 @@ int main(int, char *argv[])
     keys(check);
     closing(check);
     tabOrder(check);
+    buttonLook(check);
     textSizes(check);
     namesAtStart(check);
     accessibleNames(check);
