@@ -58,9 +58,9 @@ void Win32Peer::realize()
     }
 }
 
-RECT Win32Peer::clientRect() const
+RECT Win32Peer::inParentWindow(const Backend::Rect &bounds) const
 {
-    RECT rect = toRECT(m_control.bounds());
+    RECT rect = toRECT(bounds);
     if (m_parent) {
         const POINT offset = m_parent->scrollOffset();
         OffsetRect(&rect, -offset.x, -offset.y);
@@ -90,7 +90,7 @@ RECT Win32Peer::screenRect() const
     return rect;
 }
 
-void Win32Peer::setBounds(const Backend::Rect &)
+void Win32Peer::setBounds(const Backend::Rect &bounds)
 {
     if (m_hwnd) {
         const RECT rect = clientRect();
@@ -99,8 +99,12 @@ void Win32Peer::setBounds(const Backend::Rect &)
         return;
     }
     // A graphic control: where it was and where it is now are painted anew.
-    if (HWND parent = window())
-        InvalidateRect(parent, nullptr, FALSE);
+    if (HWND parent = window()) {
+        const RECT left = inParentWindow(m_placed);
+        InvalidateRect(parent, &left, FALSE);
+        repaint();
+    }
+    m_placed = bounds;
 }
 
 void Win32Peer::setVisible(bool visible)

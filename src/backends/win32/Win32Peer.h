@@ -50,7 +50,7 @@ public:
     void announce(const String &) override { }
 
     // Where the control lies in its parent window's client area, and on the screen.
-    RECT clientRect() const;
+    RECT clientRect() const { return inParentWindow(m_control.bounds()); }
     RECT screenRect() const;
     // The window the control is shown in: its own, or its parent's for a graphic control.
     HWND window() const;
@@ -68,6 +68,8 @@ public:
     static Win32Peer *ofWindow(HWND hwnd);
 
 protected:
+    // A rectangle in the parent's coordinates as it lies in the parent's window, scrolled.
+    RECT inParentWindow(const Backend::Rect &rect) const;
     // Gives a windowed control its window once its parent has one, then its windowed
     // children theirs.
     void realize();
@@ -78,6 +80,8 @@ private:
     const Backend::PeerKind m_kind;
     HWND m_hwnd = nullptr;
     Win32Peer *m_parent = nullptr;
+    // Where a graphic control was last placed, so that a move repaints only what it leaves.
+    Backend::Rect m_placed;
 };
 
 class Win32FormPeer : public Win32Peer
