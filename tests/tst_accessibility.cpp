@@ -94,7 +94,8 @@ void TestAccessibility::textIsWhatIsShown_data()
     QTest::newRow("bit") << QStringLiteral("lblOutput") << QStringLiteral("0");
     QTest::newRow("bit value") << QStringLiteral("Label3") << QStringLiteral("1");
     QTest::newRow("total") << QStringLiteral("Label4") << QStringLiteral("129");
-    QTest::newRow("hex") << QStringLiteral("HexLabel") << QStringLiteral("81");
+    // The hexadecimal readout is read digit by digit.
+    QTest::newRow("hex") << QStringLiteral("HexLabel") << QStringLiteral("8 1");
     QTest::newRow("low digit") << QStringLiteral("HexLabel0") << QStringLiteral("1");
     QTest::newRow("high digit") << QStringLiteral("HexLabel1") << QStringLiteral("8");
     QTest::newRow("caption") << QStringLiteral("StaticText1")
@@ -119,6 +120,11 @@ void TestAccessibility::textIsWhatIsShown()
     QRect characters;
     for (int offset = 0; offset < text.size(); ++offset) {
         const QRect character = shown->characterRect(offset);
+        if (character.width() == 0) {
+            QVERIFY2(text.at(offset) == u' ' && character.left() == characters.right() + 1,
+                "a blank that spelling adds is where the characters meet");
+            continue;
+        }
         QVERIFY2(offset == 0 || character.left() == characters.right() + 1,
             qPrintable(QStringLiteral("character %1 follows the one before").arg(offset)));
         QCOMPARE(shown->offsetAtPoint(character.center()), offset);
@@ -180,7 +186,7 @@ void TestAccessibility::toggleUpdatesDescriptionsAndNames()
     QVERIFY(accessible(qt(BitButtons[2]))->state().checked);
     QVERIFY(!accessible(qt(WeightLabels[2]))->state().invisible);
     QCOMPARE(nameOf(qt(form->Label3)), QStringLiteral("Aktuell geschaltener Bitwert: 32"));
-    QCOMPARE(nameOf(qt(form->HexLabel)), QStringLiteral("Hex: 20"));
+    QCOMPARE(nameOf(qt(form->HexLabel)), QStringLiteral("Hex: 2 0"));
 
     WindowFixture::clickBit(5);
     QCOMPARE(nameOf(qt(LampShapes[2])), QStringLiteral("Lampe Bit 5: aus"));

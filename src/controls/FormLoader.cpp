@@ -151,6 +151,11 @@ void createControls(TForm &form, const Json::Array &controls)
         byName[name] = control;
         if (json.contains(u"font"))
             control->setFont(fontOf(json[u"font"]));
+        if (json.contains(u"spelledOut")) {
+            const bool spelled = json[u"spelledOut"].toBool();
+            withText(control, u"cannot be spelled out",
+                [spelled](auto *text) { text->setSpelledOut(spelled); });
+        }
         if (json.contains(u"bitBtnKind")) {
             auto *bitBtn = dynamic_cast<TBitBtn *>(control);
             if (!bitBtn)

@@ -7,7 +7,8 @@ class TForm;
 
 // Builds a window from its layout, a JSON document: first the window's own properties,
 // then each control in the order listed, with its parent, bounds, caption, font and tab
-// order, and the caption that names it for assistive technology ("labelledBy"). Each
+// order, and for assistive technology the caption that names it ("labelledBy") and whether
+// its caption is read character by character ("spelledOut"). Each
 // control is bound to the window's published field of its name; handlers named in the
 // layout are the window's published handlers of that name. Last, the window's create
 // handler runs, before the window is shown.

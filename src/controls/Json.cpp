@@ -250,6 +250,12 @@ long long Json::toInt(long long fallback) const
     return n ? *n : fallback;
 }
 
+bool Json::toBool(bool fallback) const
+{
+    const auto *b = std::get_if<bool>(&m_value);
+    return b ? *b : fallback;
+}
+
 const Json::Array &Json::toArray() const
 {
     static const Array empty;

@@ -30,6 +30,7 @@ public:
     // The value as that type, or the fallback where it is of another.
     String toString(const String &fallback = {}) const;
     long long toInt(long long fallback = 0) const;
+    bool toBool(bool fallback = false) const;
     const Array &toArray() const;
     const Object &toObject() const;
 

@@ -100,3 +100,14 @@ char16_t toLower(char16_t c)
         return 0xFF;
     return c;
 }
+
+String spelledOut(std::u16string_view text)
+{
+    String spelled;
+    for (const char16_t c : text) {
+        if (!spelled.empty())
+            spelled += u' ';
+        spelled += c;
+    }
+    return spelled;
+}

@@ -171,6 +171,7 @@ void TForm::close()
 
 void TForm::announce(const String &message)
 {
+    m_announcement = message;
     formPeer().announce(message);
 }
 

@@ -72,6 +72,8 @@ public:
     // Has a screen reader tell the user a message at once, politely: what an action changed,
     // where that is not what has the focus.
     void announce(const String &message);
+    // The message announced last; empty before the first.
+    const String &announcement() const { return m_announcement; }
 
     void keyPress(const Backend::KeyEvent &event) override;
     // The client area in the window's brush.
@@ -113,6 +115,7 @@ private:
     Backend::FormPeer &formPeer() const;
 
     String m_caption;
+    String m_announcement;
     TColor m_color = clBtnFace;
     TColor m_brushColor = clBtnFace;
     TControl *m_focused = nullptr;

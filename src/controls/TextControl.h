@@ -4,12 +4,15 @@
 #include "Caption.h"
 #include "TControl.h"
 
-// A label's or static text's caption, whichever kind of control it is built on.
+// A label's or static text's caption, whichever kind of control it is built on, as it is
+// shown and as a screen reader reads it (see TextControl::setSpelledOut).
 class TextCaption
 {
 public:
     virtual String caption() const = 0;
-    // Where the caption's character at offset is painted, in the control's coordinates.
+    virtual String spokenCaption() const = 0;
+    // Where the spoken caption's character at offset is painted, in the control's coordinates;
+    // a blank that spelling adds is an empty rectangle where the two characters meet.
     virtual Backend::Rect characterBounds(std::size_t offset) const = 0;
 
 protected:
@@ -45,19 +48,33 @@ public:
         this->peer().repaint();
     }
 
+    // Whether a screen reader reads the caption character by character ("8 0" for "80"),
+    // as it must read a hexadecimal number; nothing changes on screen.
+    void setSpelledOut(bool spelled)
+    {
+        if (spelled == m_spelledOut)
+            return;
+        m_spelledOut = spelled;
+        this->peer().accessibleChanged(Backend::AccessibleChange::Name);
+    }
+    String spokenCaption() const override
+    {
+        return m_spelledOut ? spelledOut(m_caption) : m_caption;
+    }
+
     // The caption that names this text for someone who cannot see the layout, as in
     // "Summe: 128" for a readout "128" labelled "Summe"; nothing changes on screen.
     void setLabelledBy(TControl *labeller) { m_labelledBy = labeller; }
     TControl *labelledBy() const { return m_labelledBy; }
 
-    // Its own name where it has one; else what it shows, with the caption that names it
-    // ("Hex: 80"), that caption's blanks and colon left off.
+    // Its own name where it has one; else what it shows as it is spoken, with the caption
+    // that names it ("Hex: 8 0"), that caption's blanks and colon left off.
     String accessibleName() const override
     {
         if (!this->givenAccessibleName().empty())
             return this->givenAccessibleName();
         if (!m_labelledBy)
-            return m_caption;
+            return spokenCaption();
         String name = m_labelledBy->accessibleName();
         const auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
         while (!name.empty() && blank(name.back()))
@@ -66,15 +83,22 @@ public:
             name.erase(0, 1);
         if (!name.empty() && name.back() == u':')
             name.pop_back();
-        return name + u": " + m_caption;
+        return name + u": " + spokenCaption();
     }
 
     Backend::Rect characterBounds(std::size_t offset) const override
     {
         const std::u16string_view caption = m_caption;
+        // Spelled out, the caption's characters are at even offsets, the blanks between them
+        // at odd ones.
+        const bool blank = m_spelledOut && offset % 2 == 1;
+        if (m_spelledOut)
+            offset /= 2;
         const Backend::Rect text = textBounds();
         const int left = this->peer().textExtent(caption.substr(0, offset)).width;
         const int right = this->peer().textExtent(caption.substr(0, offset + 1)).width;
+        if (blank)
+            return { text.left + right, text.top, 0, text.height };
         return { text.left + left, text.top, right - left, text.height };
     }
 
@@ -130,6 +154,7 @@ private:
     String m_caption;
     TAlignment m_alignment = taLeftJustify;
     TControl *m_labelledBy = nullptr;
+    bool m_spelledOut = false;
     const int m_margin;
     const bool m_keepsRightEdge;
 };

@@ -198,9 +198,10 @@ void TForm1::BitButtonClick(TObject *Sender)
     HexLabel->setCaption(NumberText::hex(Total, 2));
     HexLabel0->setCaption(NumberText::decimal(Total % 16));
     HexLabel1->setCaption(NumberText::decimal(Total / 16));
-    // What the switch changed, for a learner who does not see it: the bit and the byte.
-    announce(spokenState(LampShapes[p]) + u", Gesamtwert " + Label4->caption()
-        + u", Hex " + HexLabel->caption());
+    // What the switch changed, for a learner who does not see it: the bit and the byte, its
+    // hexadecimal as the readout is spoken, digit by digit.
+    announce(spokenState(LampShapes[p]) + u", Gesamtwert " + Label4->caption() + u", Hex "
+        + HexLabel->spokenCaption());
 }
 
 void TForm1::BitBtn2Click(TObject *)

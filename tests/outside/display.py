@@ -75,12 +75,12 @@ class Session:
         os.environ.update(self.saved_environment)
         shutil.rmtree(self.folder, ignore_errors=True)
 
-    def helper(self, what, command, ready, attempts=1, announce=None):
+    def helper(self, what, command, ready, attempts=1, announce=None, writes=()):
         """Starts a helper, which runs until the session ends, and waits until ready() holds,
-        while it runs; where it ends first, starts it again up to attempts times, then fails
-        showing what it wrote. announce:
-        the name of a file in the runtime folder the helper writes a line into, whose first
-        line is returned."""
+        while it runs; where it ends first, starts it again up to attempts times, showing each
+        time what it wrote (its output, and the end of each file of writes), then fails.
+        announce: the name of a file in the runtime folder the helper writes a line into, whose
+        first line is returned."""
         log_path = os.path.join(self.folder, what.replace(" ", "-") + ".log")
         for attempt in range(1, attempts + 1):
             announced = os.path.join(self.folder, announce) if announce else None
@@ -110,8 +110,7 @@ class Session:
             if process.poll() is None:
                 self.helpers.append(process)
                 return value
-            with open(log_path, errors="replace") as log:
-                said = "\n".join(log.read().strip().split("\n")[-20:]) or "nothing"
+            said = "\n".join(f"{os.path.basename(path)}: {_end_of(path)}" for path in (log_path, *writes))
             print(f"session: {what} ended with status {process.returncode} before it was ready"
                   f" (attempt {attempt} of {attempts}); the end of what it wrote:\n{said}",
                   file=sys.stderr, flush=True)
@@ -172,9 +171,10 @@ class Session:
         wait_for("the end of another Orca of this user (Orca runs once a user)", lambda: not _orcas_of_this_user())
         self.speech_log = os.path.join(self.folder, "orca-debug.log")
         os.environ["SPEECHD_ADDRESS"] = "unix_socket:" + os.path.join(self.folder, "no-speech-synthesizer")
+        # Orca ends itself (SIGKILL) where its own start hangs, as it may on a busy machine.
         self.helper("the screen reader",
                     ["orca", "--debug-file", self.speech_log, "--user-prefs", preferences, "--disable", "braille"],
-                    lambda: "Screen reader on" in "".join(self.speech_since(0)))
+                    lambda: "Screen reader on" in "".join(self.speech_since(0)), attempts=3, writes=(self.speech_log,))
 
     def speech_mark(self):
         """Where the screen reader's log ends now; speech_since(mark) is what it said after."""
@@ -188,6 +188,15 @@ class Session:
             log.seek(mark)
             text = log.read().decode(errors="replace")
         return SPOKEN.findall(text)
+
+
+def _end_of(path, lines=20):
+    """The last lines of a file, or "nothing"."""
+    try:
+        with open(path, errors="replace") as file:
+            return "\n".join(file.read().strip().split("\n")[-lines:]) or "nothing"
+    except FileNotFoundError:
+        return "nothing"
 
 
 def _orcas_of_this_user():

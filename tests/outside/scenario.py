@@ -28,7 +28,8 @@ import layout
 from display import Session
 from expectations import OUTER
 from program import Program, start_accessibility_client
-from xtools import RED, SILVER, Failed, Screenshot, expect, read_picture, tool, wait_until_equal, write_picture
+from xtools import (RED, SILVER, WHITE, Failed, Screenshot, expect, read_picture, tool, wait_for, wait_until_equal,
+                    write_picture)
 
 REFERENCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "references")
 READOUTS = ["zuletzt geschaltenes Bit", "Aktuell geschaltener Bitwert", "Aktuell geschaltener Gesamtwert",
@@ -144,8 +145,11 @@ def main():
 # Expectations.
 
 def expect_readouts(t, expected):
+    """The readouts show the expected texts, which a screen reader reads, the hexadecimal one
+    digit by digit ("8 0" for "80")."""
+    spoken = [" ".join(text) if caption == "Hex" else text for caption, text in zip(READOUTS, expected)]
     wait_until_equal("readouts", lambda: {caption: t.readout(caption) for caption in READOUTS},
-                     dict(zip(READOUTS, expected)))
+                     dict(zip(READOUTS, spoken)))
 
 
 def expect_lamps(t, on_bits):
@@ -237,6 +241,59 @@ def escape_during_a_press_resets(t):
     tool("xdotool", "keyup", "space")
     t.switch(0, True)
     expect_lamps(t, {0})
+
+
+def a_held_button_is_drawn_sunken(t):
+    """A bit button held down, by the pointer or by Space, is drawn sunken: the white highlight
+    along its top and left edges gone, what it shows inside a pixel right and down; let go, it
+    is raised again."""
+    x, y, width, height = layout.bit_button(7)
+    left, top = t.screen_point(x, y)
+
+    def picture():
+        return Screenshot((left, top, width, height))
+
+    def highlight(shot):
+        """The white pixels of the two outer rows and columns at the top and left."""
+        edges = {(i, j) for i in range(width) for j in (0, 1)} | {(j, i) for i in range(height) for j in (0, 1)}
+        return sum(1 for i, j in edges if shot.pixel(left + i, top + j) == WHITE)
+
+    def inside(shot, offset):
+        """The button's inside, clear of its bevel and focus frame, from a pixel offset on."""
+        margin = 5
+        return [shot.pixel(left + i + offset, top + j + offset)
+                for j in range(margin, height - margin - 1) for i in range(margin, width - margin - 1)]
+
+    def raised():
+        shot = picture()
+        return shot if highlight(shot) else None
+
+    def held_down(by, press, release):
+        before = wait_for(f"bit 7's button raised before {by}", raised)
+        press()
+
+        def sunken():
+            shot = picture()
+            return not highlight(shot) and inside(shot, 1) == inside(before, 0)
+
+        def raised_again():
+            shot = raised()
+            return shot is not None and inside(shot, 0) == inside(before, 0)
+        try:
+            wait_for(f"bit 7's button drawn sunken while {by}", sunken)
+        finally:
+            release()
+        wait_for(f"bit 7's button raised again after {by}", raised_again)
+
+    centre_x, centre_y = t.where("Bit 7", layout.bit_button(7))
+    held_down("the pointer holds it",
+              lambda: tool("xdotool", "mousemove", str(centre_x), str(centre_y), "mousedown", "1"),
+              lambda: tool("xdotool", "mouseup", "1"))
+    expect_lamps(t, {7})
+    # The click gave it the focus.
+    held_down("Space holds it", lambda: tool("xdotool", "keydown", "space"),
+              lambda: tool("xdotool", "keyup", "space"))
+    expect_lamps(t, set())
 
 
 # The readouts with one bit on: the bit, its value, the byte in decimal and hexadecimal, and

@@ -11,8 +11,8 @@ import subprocess
 import tempfile
 
 from expectations import CLASSIC_CLIENT
-from scenario import (SessionTest, escape_during_a_press_resets, expect_reference,
-                      looks_like_its_reference_pictures, main, rows, with_trainer)
+from scenario import (SessionTest, a_held_button_is_drawn_sunken, escape_during_a_press_resets,
+                      expect_reference, looks_like_its_reference_pictures, main, rows, with_trainer)
 from xtools import DEADLINE, SILVER, Failed, expect, tool, wait_for
 
 def opens_at_its_place(t):
@@ -173,6 +173,7 @@ def says_no_display(environment, line):
     ("opens at its place", with_trainer(opens_at_its_place)),
     ("looks like its reference pictures", with_trainer(looks_like_its_reference_pictures)),
     ("Esc during a press resets", with_trainer(escape_during_a_press_resets)),
+    ("a held button is drawn sunken", with_trainer(a_held_button_is_drawn_sunken)),
     ("messages after start-up reach standard error",
      with_trainer(messages_after_start_up, environment={"QT_LOGGING_RULES": "qt.qpa.input.events=true"})),
     *[(f"the same window with arguments: {name}", the_same_window_with(arguments))

@@ -68,17 +68,18 @@ def said_in_order(utterances, words):
 # now and then keeps presenting neither that one's focus nor its changes.
 @rows([
     ("a blind learner switches bits and resets the byte", with_trainer(says([
-        # Space, Enter and the pointer switch a bit: its state and the byte are said.
+        # Space, Enter and the pointer switch a bit: its state and the byte are said, the
+        # hexadecimal digit by digit ("8 0", not "80", which a voice reads as a decimal number).
         ("Tab", ["Schließen"]),
         ("Tab", ["Bit 7", "aus"]),
-        ("space", ["an", "Gesamtwert 128", "Hex 80"]),
-        ("space", ["aus", "Gesamtwert 0", "Hex 00"]),
+        ("space", ["an", "Gesamtwert 128", "Hex 8 0"]),
+        ("space", ["aus", "Gesamtwert 0", "Hex 0 0"]),
         ("Tab", ["Bit 6"]),
-        ("Return", ["an", "Gesamtwert 64", "Hex 40"]),
-        (("click", 0), ["an", "Gesamtwert 65", "Hex 41"]),
+        ("Return", ["an", "Gesamtwert 64", "Hex 4 0"]),
+        (("click", 0), ["an", "Gesamtwert 65", "Hex 4 1"]),
         # RESET, by Esc and by its button (the click gave bit 0 the focus).
         ("Escape", ["aus", "Gesamtwert 0"]),
-        ("Return", ["an", "Gesamtwert 1", "Hex 01"]),
+        ("Return", ["an", "Gesamtwert 1", "Hex 0 1"]),
         # The window read line by line (Orca's flat review, from the focused line down): each
         # readout's caption once (see says()), beside its value; each lamp with its state.
         ("KP_Up", [Utterance("Bit 7 Bit 6 Bit 5 Bit 4 Bit 3 Bit 2 Bit 1 Bit 0")]),
@@ -86,14 +87,29 @@ def said_in_order(utterances, words):
         ("KP_Page_Up", ["Lampe Bit 7: aus Lampe Bit 6: aus", "Lampe Bit 1: aus Lampe Bit 0: an"]),
         ("KP_Page_Up", ["1 mal 1"]),
         ("KP_Page_Up", ["0 mal 16"]),
-        ("KP_Page_Up", ["01 Hex"]),
+        ("KP_Page_Up", ["0 1 Hex"]),
         ("KP_Page_Up", [Utterance("zuletzt geschaltenes Bit: 0")]),
         ("KP_Page_Up", [Utterance("RESET")]),
         ("KP_Page_Up", [Utterance("Aktuell geschaltener Bitwert: 1")]),
         ("KP_Page_Up", [Utterance("Schließen")]),
         ("KP_Page_Up", [Utterance("Aktuell geschaltener Gesamtwert: 1")]),
         ("Tab", ["RESET"]),
-        ("space", ["aus", "Gesamtwert 0"]),
+        ("space", ["Alle Bits aus", "Gesamtwert 0"]),
+        # To 16, then bit by bit to 255, and RESET.
+        ("Tab", ["Schließen"]),
+        ("Tab", ["Bit 7"]),
+        ("Tab", ["Bit 6"]),
+        ("Tab", ["Bit 5"]),
+        ("Tab", ["Bit 4"]),
+        ("space", ["an", "Gesamtwert 16", "Hex 1 0"]),
+        (("click", 7), ["an", "Gesamtwert 144", "Hex 9 0"]),
+        (("click", 6), ["an", "Gesamtwert 208", "Hex D 0"]),
+        (("click", 5), ["an", "Gesamtwert 240", "Hex F 0"]),
+        (("click", 3), ["an", "Gesamtwert 248", "Hex F 8"]),
+        (("click", 2), ["an", "Gesamtwert 252", "Hex F C"]),
+        (("click", 1), ["an", "Gesamtwert 254", "Hex F E"]),
+        (("click", 0), ["an", "Gesamtwert 255", "Hex F F"]),
+        ("Escape", ["Alle Bits aus", "Gesamtwert 0"]),
     ]))),
 ])
 class ScreenReaderSession(SessionTest):

@@ -9,9 +9,9 @@ import os
 
 from expectations import NAMES_AT_START, OUTER
 from program import Program, WindowsBuild
-from scenario import (AT_THE_WINDOW, SessionTest, bit_by_pointer, ends_by, escape_during_a_press_resets,
-                      expect_lamps, expect_readouts, expect_reference, looks_like_its_reference_pictures,
-                      environment_path, main, rows, with_trainer)
+from scenario import (AT_THE_WINDOW, SessionTest, a_held_button_is_drawn_sunken, bit_by_pointer, ends_by,
+                      escape_during_a_press_resets, expect_lamps, expect_readouts, expect_reference,
+                      looks_like_its_reference_pictures, environment_path, main, rows, with_trainer)
 from wine import WinePrefix
 from xtools import (SILVER, Failed, Screenshot, expect, tool, wait_for, wait_until_changed, wait_until_equal,
                     window_area)
@@ -165,6 +165,7 @@ def setup_installs_and_uninstalls(test):
     ("the accessible tree", with_trainer(accessible_tree_on_windows)),
     *[(f"bit {bit} on and off by pointer", with_trainer(bit_by_pointer(bit))) for bit in (7, 4, 0)],
     ("Esc during a press resets", with_trainer(escape_during_a_press_resets)),
+    ("a held button is drawn sunken", with_trainer(a_held_button_is_drawn_sunken)),
     ("C ends the program with status 0", with_trainer(ends_by("shift+c"))),
     ("resizing scrolls and widens the strips", with_trainer(resize_scrolls_on_windows)),
     *[(f"the same window with arguments: {name}", the_same_windows_window_with(arguments))

@@ -123,7 +123,11 @@ def run_cycle(program, area, number, environment):
 class WaylandCycles(SessionTest):
     """The program as a client of weston, which runs in a window of the session's X display;
     KALVORANZ_WAYLAND_CYCLES cycles (30 where unset), each started anew; with the exit probe
-    where KALVORANZ_EXIT_PROBE names its library."""
+    where KALVORANZ_EXIT_PROBE names its library. The session has a D-Bus session bus, as a
+    desktop has: without one, the program's D-Bus library would start a bus of its own where it
+    can (dbus-launch, of dbus-x11)."""
+
+    SESSION = {"session_bus": True}
 
     @classmethod
     def setUpClass(cls):

@@ -59,7 +59,7 @@ const std::string TestLayout = R"({
         {"name": "Caption1", "kind": "TLabel", "parent": "Surface", "left": 5, "top": 6, "caption": "Hallo",
          "font": {"name": "Courier New", "height": 19, "style": ["bold"], "color": "clMaroon"}, "alignment": "taCenter"},
         {"name": "Caption2", "kind": "TStaticText", "parent": "Surface", "left": 5, "top": 70, "caption": "Welt",
-         "alignment": "taRightJustify"},
+         "alignment": "taRightJustify", "spelledOut": true},
         {"name": "First", "kind": "TButton", "parent": "Surface", "left": 10, "top": 40, "caption": "&Eins",
          "tabOrder": 2, "onClick": "FirstClick"},
         {"name": "Second", "kind": "TButton", "parent": "Surface", "left": 90, "top": 40, "caption": "Zwei",
@@ -85,6 +85,8 @@ const Misfit Misfits[] = {
         R"(Window layout: unknown control kind "TPanal")" },
     { "no such colour", R"("clMaroon")", R"("clMaron")",
         R"(Window layout: unknown colour "clMaron")" },
+    { "a button spelled out", R"("tabOrder": 1})", R"("tabOrder": 1, "spelledOut": true})",
+        "Window layout: Second cannot be spelled out" },
     { "no such parent", R"("parent": "Test")", R"("parent": "Tset")",
         "Window layout: Surface: unknown parent" },
     { "not JSON", R"("controls": [)", R"("controls": ()",
@@ -108,6 +110,8 @@ void loaderBinds(Check &check)
     check.equal("a label's colour", form.Caption1->font().color, clMaroon);
     check.equal("a label's alignment", int(form.Caption1->alignment()), int(taCenter));
     check.equal("a static text's alignment", int(form.Caption2->alignment()), int(taRightJustify));
+    check.equal("a static text spelled out", form.Caption2->spokenCaption(), u"W e l t");
+    check.equal("a label read as it is", form.Caption1->spokenCaption(), u"Hallo");
     check.equal("a button's parent", form.First->parent() == form.Surface, true);
     check.equal("a button's default width", form.First->width(), TButton::DefaultWidth);
     check.equal("a button's default height", form.First->height(), TButton::DefaultHeight);

@@ -4,11 +4,13 @@
 #include "Caption.h"
 #include "Check.h"
 #include "NumberText.h"
+#include "String.h"
 #include "TApplication.h"
 
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -156,6 +158,19 @@ void captions(Check &check)
     }
 }
 
+void spelling(Check &check)
+{
+    const std::pair<const char16_t *, const char16_t *> rows[] = {
+        { u"80", u"8 0" },
+        { u"0A", u"0 A" },
+        { u"FFFF", u"F F F F" },
+        { u"0", u"0" },
+        { u"", u"" },
+    };
+    for (const auto &[text, spelled] : rows)
+        check.equal("spelled out, " + toUtf8(text), spelledOut(text), spelled);
+}
+
 void taskbarNames(Check &check)
 {
     struct Row
@@ -192,6 +207,7 @@ int main()
     generalFloat(check);
     toInt32(check);
     captions(check);
+    spelling(check);
     taskbarNames(check);
     return check.result() ? 1 : 0;
 }

@@ -481,7 +481,8 @@ void accessibleNames(Check &check)
 {
     auto form = open();
     clickBit(7);
-    check.equal("a readout is named by its caption", form->HexLabel->accessibleName(), u"Hex: 80");
+    check.equal("a readout is named by its caption, hexadecimal digit by digit",
+        form->HexLabel->accessibleName(), u"Hex: 8 0");
     check.equal("a colon is not said twice", form->Label4->accessibleName(),
         u"Aktuell geschaltener Gesamtwert: 128");
     check.equal("a lamp says its state", LampShapes[0]->accessibleName(), u"Lampe Bit 7: an");
@@ -490,6 +491,37 @@ void accessibleNames(Check &check)
     check.equal("a lamp is not", LampShapes[0]->isDecoration(), false);
     check.equal(
         "the close button reads without its mark", form->BitBtn3->accessibleName(), u"Schließen");
+}
+
+// What a screen reader is told after a switch: the bit's state and the byte, the hexadecimal
+// digit by digit, as a voice would otherwise read "80" as a decimal number; and after RESET.
+void announcements(Check &check)
+{
+    struct Row
+    {
+        const char *name;
+        std::vector<int> bits; // switched in this order, from the start
+        const char16_t *said;
+        const char16_t *shown; // the hexadecimal readout
+    };
+    const Row rows[] = {
+        { "bit 7 on", { 7 }, u"an, Gesamtwert 128, Hex 8 0", u"80" },
+        { "bit 4 on", { 4 }, u"an, Gesamtwert 16, Hex 1 0", u"10" },
+        { "all on", { 7, 6, 5, 4, 3, 2, 1, 0 }, u"an, Gesamtwert 255, Hex F F", u"FF" },
+        { "bits 3 and 1 on, 1 off", { 3, 1, 1 }, u"aus, Gesamtwert 8, Hex 0 8", u"08" },
+    };
+    for (const Row &row : rows) {
+        auto form = open();
+        for (const int bit : row.bits)
+            clickBit(bit);
+        check.equal(std::string("announced, ") + row.name, form->announcement(), row.said);
+        check.equal(
+            std::string("shown as it is, ") + row.name, form->HexLabel->caption(), row.shown);
+    }
+    auto form = open();
+    clickBit(7);
+    click(form->BitBtn2);
+    check.equal("announced, RESET", form->announcement(), u"Alle Bits aus, Gesamtwert 0");
 }
 
 } // namespace
@@ -508,5 +540,6 @@ int main(int, char *argv[])
     textSizes(check);
     namesAtStart(check);
     accessibleNames(check);
+    announcements(check);
     return check.result();
 }

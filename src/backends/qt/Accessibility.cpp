@@ -46,10 +46,11 @@ protected:
     TControl &control() const { return controlOf(widget()); }
 };
 
-// A label or static text. Its name says what it is ("Hex: 80"); its text is what it shows
-// ("80"), which a screen reader reading the window line by line finds beside the caption that
-// names it. A text given a name of its own ("2 hoch 7" for a "2") has no text to read: the name
-// says more than what it shows. The text cannot be edited, selected or scrolled.
+// A label or static text. Its name says what it is ("Hex: 8 0"); its text is what it shows,
+// as it is spoken ("8 0" for "80"), which a screen reader reading the window line by line
+// finds beside the caption that names it. A text given a name of its own ("2 hoch 7" for a
+// "2") has no text to read: the name says more than what it shows. The text cannot be
+// edited, selected or scrolled.
 class AccessibleText : public AccessibleControl, public QAccessibleTextInterface
 {
 public:
@@ -69,9 +70,9 @@ public:
 
     QString text(int startOffset, int endOffset) const override
     {
-        return toQString(caption().caption()).mid(startOffset, endOffset - startOffset);
+        return toQString(caption().spokenCaption()).mid(startOffset, endOffset - startOffset);
     }
-    int characterCount() const override { return int(caption().caption().size()); }
+    int characterCount() const override { return int(caption().spokenCaption().size()); }
 
     QRect characterRect(int offset) const override
     {
