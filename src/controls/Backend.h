@@ -38,6 +38,7 @@ struct Point
 {
     int x = 0;
     int y = 0;
+    bool operator==(const Point &) const = default;
 };
 
 struct Size
@@ -178,6 +179,12 @@ public:
     virtual void close() = 0;
     // Has a screen reader say the message at once, politely.
     virtual void announce(const String &message) = 0;
+    // The part of the content in the client area: the point of it at the client area's top
+    // left corner, and the client area's size.
+    virtual Rect visibleContent() const = 0;
+    // Scrolls the content so that this point of it is at the client area's top left corner,
+    // as far as the content reaches.
+    virtual void scrollTo(Point position) = 0;
 };
 
 // The kinds of control a back end shows, as far as it needs to tell them apart.

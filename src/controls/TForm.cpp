@@ -2,6 +2,7 @@
 #include "TForm.h"
 
 #include "Caption.h"
+#include "Placement.h"
 #include "TButton.h"
 
 #include <algorithm>
@@ -26,6 +27,18 @@ void collectTabStops(const TWinControl &parent, std::vector<TControl *> &stops)
             stops.push_back(child);
         collectTabStops(static_cast<const TWinControl &>(*child), stops);
     }
+}
+
+// Where the control lies in its window's client area, the content unscrolled.
+Backend::Rect boundsOnWindow(const TControl &control)
+{
+    Backend::Rect bounds = control.bounds();
+    for (const TControl *parent = control.parent(); parent && parent->parent();
+         parent = parent->parent()) {
+        bounds.left += parent->left();
+        bounds.top += parent->top();
+    }
+    return bounds;
 }
 
 } // namespace
@@ -124,6 +137,9 @@ void TForm::focusChanged(TControl *control, bool focused)
         m_focusHolder = control;
         m_focused = control;
         control->peer().repaint();
+        // A control that takes the focus out of sight scrolls into view.
+        formPeer().scrollTo(
+            Placement::scrollToShow(boundsOnWindow(*control), formPeer().visibleContent()));
     } else if (control == m_focusHolder) {
         m_focusHolder = nullptr;
         leave(control);

@@ -13,7 +13,8 @@ class TButton;
 
 // A classic top-level window. Its controls keep the designed layout whatever the window's
 // size: nothing is anchored, and when the window is smaller than what its controls cover,
-// scroll bars appear and the whole content scrolls. The window paints its background with
+// scroll bars appear and the whole content scrolls; a control that takes the focus scrolls
+// into view. The window paints its background with
 // its brush, which may differ from the window's colour that its controls inherit.
 //
 // Keyboard: Tab and Shift+Tab walk the tab stops in the order the controls' tab orders

@@ -45,6 +45,9 @@ def taskbar_name(t):
 
 
 def resize_scrolls(t):
+    """Smaller than its content, the window has scroll bars, and its content scrolls under
+    them, to a button that takes the focus out of sight and by the mouse wheel; larger, it has
+    none and its brush shows beside the panel."""
 
     def visible_in_client(name):
         x, y, width, height = t.client()
@@ -60,6 +63,10 @@ def resize_scrolls(t):
     wait_for("the smaller window", lambda: t.client()[2:] == (300, 200))
     bars = wait_for("two scroll bars", lambda: len(showing_scroll_bars()) == 2 and showing_scroll_bars())
     expect(f"'{readout}' in view before scrolling", visible_in_client(readout), False)
+    # Tab from RESET to the close button below it, out of sight: it scrolls into view.
+    expect("'Schließen' in view before Tab", visible_in_client("Schließen"), False)
+    t.key("Tab")
+    wait_for("'Schließen' scrolled into view by Tab", lambda: visible_in_client("Schließen"))
     for bar in bars:
         bar.set_current_value(bar.get_maximum_value())
     wait_for("the readout to scroll into view", lambda: visible_in_client(readout))
@@ -71,6 +78,13 @@ def resize_scrolls(t):
         return sum(1 for x in range(box.x, box.x + box.width) for y in range(box.y, box.y + box.height)
                    if shot.pixel(x, y)[0] > 100 and shot.pixel(x, y)[1] < 60)
     wait_for("maroon pixels of the scrolled readout", lambda: maroon_pixels() > 10)
+
+    # A notch of the wheel turned away from the user brings the content down.
+    top = t.named(readout).get_extents(Atspi.CoordType.SCREEN).y
+    x, y, width, height = t.client()
+    tool("xdotool", "mousemove", str(x + width // 2), str(y + height // 2), "click", "4")
+    wait_for("the readout to come down by the wheel",
+             lambda: t.named(readout).get_extents(Atspi.CoordType.SCREEN).y > top)
 
     tool("xdotool", "windowsize", t.window, "800", "600")
     wait_for("the larger window", lambda: t.client()[2:] == (800, 600))

@@ -58,12 +58,13 @@ def accessible_tree_on_windows(t):
 
 def resize_scrolls_on_windows(t):
     """Smaller than its content, the window has scroll bars, and its content scrolls under
-    them; larger, it has none and its brush shows beside the panel."""
+    them, to a button that takes the focus out of sight and by the mouse wheel; larger, it has
+    none and its brush shows beside the panel."""
     readout = "Aktuell geschaltener Gesamtwert: 0"
 
-    def in_view():
+    def in_view(name=readout):
         x, y, width, height = t.client()
-        left, top, box_width, box_height = t.named(readout).location
+        left, top, box_width, box_height = t.named(name).location
         return x <= left and left + box_width <= x + width and y <= top and top + box_height <= y + height
 
     def resize(width, height):
@@ -80,12 +81,16 @@ def resize_scrolls_on_windows(t):
                 return
             before = t.named(readout).location
             tool("xdotool", "mousemove", *(str(v) for v in bar_point(t.client())), "click", "1")
-            t.snapshot = None
+            t.reader.changed()
             wait_until_changed(f"the readout to scroll ({what.__name__})", lambda: t.named(readout).location, before)
         raise Failed(f"{readout} did not scroll into view ({what.__name__})")
 
     resize(300, 200)
     expect(f"'{readout}' in view before scrolling", in_view(), False)
+    # Tab from RESET to the close button below it, out of sight: it scrolls into view.
+    expect("'Schließen' in view before Tab", in_view("Schließen"), False)
+    t.key("Tab")
+    wait_for("'Schließen' scrolled into view by Tab", lambda: in_view("Schließen"))
 
     def down_far_enough():
         x, y, width, height = t.client()
@@ -105,10 +110,29 @@ def resize_scrolls_on_windows(t):
                    if shot.pixel(i, j)[0] > 100 and shot.pixel(i, j)[1] < 60)
     wait_for("maroon pixels of the scrolled readout", lambda: maroon_pixels() > 10)
 
+    # A notch of the wheel turned away from the user brings the content down.
+    top = t.named(readout).location[1]
+    x, y, width, height = t.client()
+    tool("xdotool", "mousemove", str(x + width // 2), str(y + height // 2), "click", "4")
+    t.reader.changed()
+    wait_for("the readout to come down by the wheel", lambda: t.named(readout).location[1] > top)
+
     resize(800, 600)
     wait_for("the content back at its place", lambda: t.named(readout).location[:2] == (
         t.client()[0] + 248, t.client()[1] + 344))
     wait_for("wide silver strips", lambda: t.pixel(700, 100) == SILVER and t.pixel(100, 550) == SILVER)
+
+
+# A screen narrower than the window's place needs, as an old projector's in a classroom.
+SMALL_SCREEN = (800, 600)
+
+
+def opens_moved_onto_a_small_screen(t):
+    """On a screen whose right edge it would cross at its place, the window opens moved in no
+    further than needed: its right edge on the screen's, at its own height."""
+    left, top, width, height = OUTER
+    expect("the window, frame included, on the small screen", t.outer(),
+           (SMALL_SCREEN[0] - width, top, width, height))
 
 
 def the_same_windows_window_with(arguments):
@@ -158,6 +182,23 @@ def setup_installs_and_uninstalls(test):
             raise
 
 
+class WineSessionTest(SessionTest):
+    """The tests of a session with a window manager and a Wine prefix of its own."""
+    SESSION = {"window_manager": True}
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.prefix = cls.enterClassContext(WinePrefix())
+        cls.probe = environment_path("KALVORANZ_PROBE")
+        if cls.probe is None:
+            raise Failed("KALVORANZ_PROBE names no accessibility probe")
+
+    def trainer(self, path=None, **start):
+        return self.started(Program(self.session, path or self.program, build=WindowsBuild(self.prefix, self.probe),
+                                    **start))
+
+
 @rows([
     *AT_THE_WINDOW,
     ("looks like its reference pictures",
@@ -173,20 +214,14 @@ def setup_installs_and_uninstalls(test):
                               ("very long", ["A" * 30000]))],
     ("the setup installs and uninstalls", setup_installs_and_uninstalls),
 ])
-class WineSession(SessionTest):
-    SESSION = {"window_manager": True}
+class WineSession(WineSessionTest):
+    """At the window on an ordinary screen, and the setup."""
 
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        cls.prefix = cls.enterClassContext(WinePrefix())
-        cls.probe = environment_path("KALVORANZ_PROBE")
-        if cls.probe is None:
-            raise Failed("KALVORANZ_PROBE names no accessibility probe")
 
-    def trainer(self, path=None, **start):
-        return self.started(Program(self.session, path or self.program, build=WindowsBuild(self.prefix, self.probe),
-                                    **start))
+# No window manager: openbox would move the window onto the screen itself, as Windows does not.
+@rows([("opens moved onto a small screen", with_trainer(opens_moved_onto_a_small_screen))])
+class WineSmallScreenSession(WineSessionTest):
+    SESSION = {"size": SMALL_SCREEN}
 
 
 if __name__ == "__main__":

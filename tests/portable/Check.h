@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Backend.h"
 #include "String.h"
 
 #include <cstdio>
@@ -40,6 +41,10 @@ private:
     static std::string shown(const char16_t *text) { return shown(String(text)); }
     static std::string shown(const std::string &text) { return '"' + text + '"'; }
     static std::string shown(bool value) { return value ? "true" : "false"; }
+    static std::string shown(const Backend::Point &point)
+    {
+        return '(' + std::to_string(point.x) + ", " + std::to_string(point.y) + ')';
+    }
     template <class Number> static std::string shown(const Number &value)
     {
         return std::to_string(value);

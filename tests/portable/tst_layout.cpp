@@ -5,6 +5,7 @@
 #include "Check.h"
 #include "FormLoader.h"
 #include "Json.h"
+#include "Placement.h"
 #include "TApplication.h"
 #include "TButton.h"
 #include "TLabel.h"
@@ -206,6 +207,44 @@ void jsonReader(Check &check)
     }
 }
 
+void placement(Check &check)
+{
+    struct Row
+    {
+        const char *name;
+        Backend::Rect outer, area;
+        Backend::Point expected;
+    };
+    const Backend::Rect screen { 0, 0, 1024, 768 };
+    const Row onArea[] = {
+        { "fits at its place", { 281, 114, 546, 428 }, screen, { 281, 114 } },
+        { "moved in from the right", { 281, 114, 546, 428 }, { 0, 0, 800, 600 }, { 254, 114 } },
+        { "kept above a task bar", { 281, 114, 546, 428 }, { 0, 0, 1280, 500 }, { 281, 72 } },
+        { "moved in from the top left", { -20, -5, 546, 428 }, screen, { 0, 0 } },
+        { "larger than the area: its top left corner", { 281, 114, 546, 428 }, { 0, 30, 500, 400 },
+            { 0, 30 } },
+        { "on a second screen", { 1100, 50, 546, 428 }, { 1024, 0, 600, 800 }, { 1078, 50 } },
+    };
+    for (const Row &row : onArea) {
+        check.equal(std::string("placed, ") + row.name, Placement::onArea(row.outer, row.area),
+            row.expected);
+    }
+
+    // A client area of 300 × 200 that shows the content from (100, 50) on.
+    const Backend::Rect visible { 100, 50, 300, 200 };
+    const Row scroll[] = {
+        { "in view: no scrolling", { 120, 60, 75, 25 }, visible, { 100, 50 } },
+        { "right of the view", { 420, 60, 75, 25 }, visible, { 195, 50 } },
+        { "below and left of it", { 10, 300, 75, 25 }, visible, { 10, 125 } },
+        { "partly above it", { 120, 40, 75, 25 }, visible, { 100, 40 } },
+        { "larger than the view: its top left part", { 0, 400, 500, 300 }, visible, { 0, 400 } },
+    };
+    for (const Row &row : scroll) {
+        check.equal(std::string("scrolled, ") + row.name,
+            Placement::scrollToShow(row.outer, row.area), row.expected);
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -220,5 +259,6 @@ int main(int argc, char *argv[])
     loaderBinds(check);
     misfitsStopTheProgram(check, argv[0]);
     jsonReader(check);
+    placement(check);
     return check.result();
 }

@@ -36,6 +36,13 @@ public:
     void show() override { }
     void close() override { }
     void announce(const String &) override { }
+    // No window to be smaller than its content: all of it is in view.
+    Backend::Rect visibleContent() const override
+    {
+        const Backend::Size content = static_cast<const TForm &>(m_control).contentExtent();
+        return { 0, 0, content.width, content.height };
+    }
+    void scrollTo(Backend::Point) override { }
 
 private:
     TControl &m_control;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QtForm.h"
 
+#include "Placement.h"
 #include "QtControlWidget.h"
 #include "QtFont.h"
 #include "QtPainter.h"
@@ -37,9 +38,7 @@ private:
     const TForm &m_form;
 };
 
-// Where the window fits the available area of its screen, it opens wholly on it: at its
-// designed place where that fits, moved in no further than needed where not. A window
-// larger than the area opens at the area's top left corner, its title bar in reach.
+// Where the window opens on the available area of its screen (Placement::onArea).
 QPoint placeOnScreen(const QRect &bounds)
 {
     const QScreen *screen = QGuiApplication::screenAt(bounds.center());
@@ -47,9 +46,9 @@ QPoint placeOnScreen(const QRect &bounds)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return bounds.topLeft();
-    const QRect area = screen->availableGeometry();
-    return { qMax(area.left(), qMin(bounds.left(), area.right() + 1 - bounds.width())),
-        qMax(area.top(), qMin(bounds.top(), area.bottom() + 1 - bounds.height())) };
+    const Backend::Point place
+        = Placement::onArea(toRect(bounds), toRect(screen->availableGeometry()));
+    return { place.x, place.y };
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <QAccessible>
 #include <QPointer>
+#include <QScrollBar>
 
 #include <cstdio>
 
@@ -113,6 +114,17 @@ public:
     void announce(const String &message) override
     {
         Accessibility::announce(window(), toQString(message));
+    }
+    Backend::Rect visibleContent() const override
+    {
+        const QScrollArea &area = *window();
+        return { area.horizontalScrollBar()->value(), area.verticalScrollBar()->value(),
+            area.viewport()->width(), area.viewport()->height() };
+    }
+    void scrollTo(Backend::Point position) override
+    {
+        window()->horizontalScrollBar()->setValue(position.x);
+        window()->verticalScrollBar()->setValue(position.y);
     }
 
 private:

@@ -26,5 +26,10 @@ inline QRect toQRect(const Backend::Rect &rect)
     return { rect.left, rect.top, rect.width, rect.height };
 }
 
+inline Backend::Rect toRect(const QRect &rect)
+{
+    return { rect.x(), rect.y(), rect.width(), rect.height() };
+}
+
 // A colour as Qt paints it, a system colour resolved to the classic desktop's.
 QColor toQColor(TColor color);

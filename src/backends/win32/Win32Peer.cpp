@@ -4,6 +4,7 @@
 #include "Accessible.h"
 #include "Announcement.h"
 #include "Icons.h"
+#include "Placement.h"
 #include "TForm.h"
 #include "Win32Windows.h"
 
@@ -189,10 +190,33 @@ void Win32FormPeer::setIcon(const String &name)
         DestroyIcon(old);
 }
 
+// The window opens on the work area of the monitor nearest to its designed place
+// (Placement::onArea).
 void Win32FormPeer::setDesignedBounds(const Backend::Rect &outer)
 {
-    SetWindowPos(hwnd(), nullptr, outer.left, outer.top, outer.width, outer.height,
+    const RECT wanted { outer.left, outer.top, outer.right(), outer.bottom() };
+    MONITORINFO monitor {};
+    monitor.cbSize = sizeof(monitor);
+    Backend::Point place { outer.left, outer.top };
+    if (GetMonitorInfoW(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        const RECT &work = monitor.rcWork;
+        place = Placement::onArea(
+            outer, { work.left, work.top, work.right - work.left, work.bottom - work.top });
+    }
+    SetWindowPos(hwnd(), nullptr, place.x, place.y, outer.width, outer.height,
         SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+Backend::Rect Win32FormPeer::visibleContent() const
+{
+    RECT client;
+    GetClientRect(hwnd(), &client);
+    return { int(scrolled.x), int(scrolled.y), int(client.right), int(client.bottom) };
+}
+
+void Win32FormPeer::scrollTo(Backend::Point position)
+{
+    Win32Windows::scrollTo(*this, { position.x, position.y });
 }
 
 void Win32FormPeer::show()

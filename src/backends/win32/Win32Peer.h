@@ -48,6 +48,8 @@ public:
     void show() override { }
     void close() override { }
     void announce(const String &) override { }
+    Backend::Rect visibleContent() const override { return {}; }
+    void scrollTo(Backend::Point) override { }
 
     // Where the control lies in its parent window's client area, and on the screen.
     RECT clientRect() const { return inParentWindow(m_control.bounds()); }
@@ -102,6 +104,8 @@ public:
     void show() override;
     void close() override;
     void announce(const String &message) override;
+    Backend::Rect visibleContent() const override;
+    void scrollTo(Backend::Point position) override;
 
     POINT scrollOffset() const override { return scrolled; }
 

@@ -183,7 +183,11 @@ LRESULT CALLBACK controlProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-void scrollTo(Win32FormPeer &form, POINT position)
+// How far a click on a scroll bar's arrow scrolls, and a line of the mouse wheel.
+constexpr int LineStep = 8;
+
+// Moves the content so that its point is at the client area's top left corner.
+void moveContent(Win32FormPeer &form, POINT position)
 {
     HWND hwnd = form.hwnd();
     const int dx = int(form.scrolled.x - position.x);
@@ -204,10 +208,10 @@ void scrollBy(Win32FormPeer &form, int bar, WPARAM request)
     int position = info.nPos;
     switch (LOWORD(request)) {
     case SB_LINEUP:
-        position -= 8;
+        position -= LineStep;
         break;
     case SB_LINEDOWN:
-        position += 8;
+        position += LineStep;
         break;
     case SB_PAGEUP:
         position -= int(info.nPage);
@@ -231,7 +235,32 @@ void scrollBy(Win32FormPeer &form, int bar, WPARAM request)
     position = std::max(info.nMin, std::min(position, info.nMax - int(info.nPage) + 1));
     POINT target = form.scrolled;
     (bar == SB_HORZ ? target.x : target.y) = std::max(0, position);
-    scrollTo(form, target);
+    moveContent(form, target);
+}
+
+// The wheel scrolls as many lines as the user has set (a page where set so); with Shift, or
+// tilted, sideways.
+void scrollByWheel(Win32FormPeer &form, UINT message, WPARAM wParam)
+{
+    const bool tilted = message == WM_MOUSEHWHEEL;
+    const bool sideways = tilted || (GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT);
+    UINT lines = 3;
+    SystemParametersInfoW(
+        sideways ? SPI_GETWHEELSCROLLCHARS : SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    RECT client;
+    GetClientRect(form.hwnd(), &client);
+    const int page = sideways ? client.right : client.bottom;
+    const int step = lines == WHEEL_PAGESCROLL ? page : int(lines) * LineStep;
+    // Turned away from the user, the content comes down; tilted right, it goes left.
+    const int pixels = MulDiv(step, GET_WHEEL_DELTA_WPARAM(wParam), WHEEL_DELTA);
+    POINT target = form.scrolled;
+    if (tilted)
+        target.x += pixels;
+    else if (sideways)
+        target.x -= pixels;
+    else
+        target.y -= pixels;
+    Win32Windows::scrollTo(form, target);
 }
 
 HWND mainWindow = nullptr;
@@ -248,6 +277,10 @@ LRESULT CALLBACK formProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
             return 0;
         case WM_VSCROLL:
             scrollBy(*form, SB_VERT, wParam);
+            return 0;
+        case WM_MOUSEWHEEL:
+        case WM_MOUSEHWHEEL:
+            scrollByWheel(*form, message, wParam);
             return 0;
         case WM_ACTIVATE:
             // The focus comes back to the control that had it when the window was left.
@@ -394,12 +427,19 @@ void updateScrollBars(Win32FormPeer &form)
         info.nPage = UINT(client.bottom);
         SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
     }
+    scrollTo(form, form.scrolled);
+}
+
+void scrollTo(Win32FormPeer &form, POINT position)
+{
+    const Backend::Size content = form.form().contentExtent();
     RECT client;
-    GetClientRect(hwnd, &client);
-    const POINT clamped { std::max(
-                              0L, std::min(form.scrolled.x, LONG(content.width) - client.right)),
-        std::max(0L, std::min(form.scrolled.y, LONG(content.height) - client.bottom)) };
-    scrollTo(form, clamped);
+    GetClientRect(form.hwnd(), &client);
+    const POINT clamped {
+        std::max(0L, std::min(position.x, LONG(content.width) - client.right)),
+        std::max(0L, std::min(position.y, LONG(content.height) - client.bottom)),
+    };
+    moveContent(form, clamped);
 }
 
 SIZE textExtent(const TFont &font, std::u16string_view text)

@@ -22,6 +22,9 @@ int runMessageLoop(HWND main);
 
 // Has the window of a form scroll its content as far as its size needs.
 void updateScrollBars(Win32FormPeer &form);
+// Scrolls the content of a form's window so that its point is at the client area's top
+// left corner, as far as the content reaches.
+void scrollTo(Win32FormPeer &form, POINT position);
 
 // The width of a caption in a font, and the font's line height.
 SIZE textExtent(const TFont &font, std::u16string_view text);

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Placement.h"
+
+#include <algorithm>
+
+namespace Placement {
+
+Backend::Point onArea(const Backend::Rect &outer, const Backend::Rect &area)
+{
+    // One axis: the start of a length within a range, as far in as it fits.
+    const auto within = [](int start, int length, int first, int end) {
+        return std::max(first, std::min(start, end - length));
+    };
+    return { within(outer.left, outer.width, area.left, area.right()),
+        within(outer.top, outer.height, area.top, area.bottom()) };
+}
+
+Backend::Point scrollToShow(const Backend::Rect &target, const Backend::Rect &visible)
+{
+    // One axis: where the view starts to show the target's length, its start first.
+    const auto showing = [](int view, int viewLength, int start, int length) {
+        return std::min(start, std::max(view, start + length - viewLength));
+    };
+    return { showing(visible.left, visible.width, target.left, target.width),
+        showing(visible.top, visible.height, target.top, target.height) };
+}
+
+} // namespace Placement
