@@ -5,9 +5,9 @@ manager, a D-Bus session bus, the accessibility (AT-SPI) bus and the Orca screen
 The one place that starts a virtual display: for the outside tests, and through its command
 line for the benchmark, the fresh-machine check and the benchmark's helper test:
 
-  display.py [--size WIDTHxHEIGHT] [--session-bus] [--server-resets] -- COMMAND...
-      runs COMMAND on a virtual display of its own (and with a session bus of its own);
-      COMMAND's exit status
+  display.py [--size WIDTHxHEIGHT] [--session-bus] [--server-resets] [--window-manager] -- COMMAND...
+      runs COMMAND on a virtual display of its own (and with a session bus, a window manager
+      of its own); COMMAND's exit status
 """
 import argparse
 import os
@@ -233,12 +233,13 @@ def main():
     parser.add_argument("--session-bus", action="store_true", help="a D-Bus session bus as well")
     parser.add_argument("--server-resets", action="store_true",
                         help="the X server regenerates when its last client leaves")
+    parser.add_argument("--window-manager", action="store_true", help="the openbox window manager as well")
     parser.add_argument("command", nargs="+")
     options = parser.parse_args()
     size = tuple(int(v) for v in options.size.split("x"))
     try:
         return run_on_display(options.command, size=size, session_bus=options.session_bus,
-                              server_resets=options.server_resets)
+                              server_resets=options.server_resets, window_manager=options.window_manager)
     except Failed as failure:
         print(f"FAILED: {failure}", file=sys.stderr)
         return 1

@@ -1,6 +1,9 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Runs a Windows program under Wine for CTest, in a Wine prefix of the build's own:
+# Runs a Windows program under Wine for CTest, in a Wine prefix of the build's own, on a
+# virtual display of its own with a window manager, so that the program's windows are made
+# and shown as on a desktop (without a window manager, Wine waits up to a second for each
+# window it hides to be withdrawn):
 #   wine.sh PREFIX-FOLDER PROGRAM [ARGUMENT...]
 # Wine's server and the services a prefix starts outlive the program; started here with
 # their output on /dev/null, they do not hold CTest's pipe, which CTest waits on.
@@ -11,7 +14,7 @@ export HOME="$folder/home" WINEPREFIX="$folder/prefix"
 set -a
 . "$(dirname "$0")/wine.env"
 set +a
-unset DISPLAY WAYLAND_DISPLAY
+unset WAYLAND_DISPLAY
 mkdir -p "$HOME"
 if [ ! -d "$WINEPREFIX" ]; then
     wineboot --init </dev/null >/dev/null 2>&1
@@ -20,4 +23,4 @@ fi
 # call fails where one runs already.
 wineserver -p5 </dev/null >/dev/null 2>&1 || true
 wineboot </dev/null >/dev/null 2>&1
-exec wine "$@"
+exec /usr/bin/python3 "$(dirname "$0")/../outside/display.py" --window-manager -- wine "$@"

@@ -114,8 +114,10 @@ Accessible &Accessible::of(TControl *control)
 
 LRESULT Accessible::answer(Win32Peer &peer, WPARAM wParam)
 {
-    return LresultFromObject(
+    const LRESULT result = LresultFromObject(
         __uuidof(IAccessible), wParam, static_cast<IAccessible *>(&of(&peer.control())));
+    // A failure is an error code, not an answer: the system's own object answers then.
+    return FAILED(HRESULT(result)) ? 0 : result;
 }
 
 void Accessible::disconnect(Win32Peer &peer)

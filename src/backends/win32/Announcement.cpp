@@ -13,10 +13,11 @@ using HostProviderFromHwnd = HRESULT(WINAPI *)(HWND, IRawElementProviderSimple *
 using RaiseNotificationEvent
     = HRESULT(WINAPI *)(IRawElementProviderSimple *, int, int, BSTR, BSTR);
 
-// Looked up when first needed, so the program starts on a Windows without them.
+// Looked up when first needed, so the program starts on a Windows without them; from the
+// system's folder only, never from the program's.
 template <class Function> Function automationFunction(const char *name)
 {
-    static HMODULE automation = LoadLibraryW(L"UIAutomationCore.dll");
+    static HMODULE automation = LoadLibraryExW(L"UIAutomationCore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     return automation ? reinterpret_cast<Function>(reinterpret_cast<void *>(GetProcAddress(automation, name)))
                       : nullptr;
 }

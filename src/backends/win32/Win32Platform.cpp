@@ -2,6 +2,7 @@
 #include "Win32Platform.h"
 
 #include "Icons.h"
+#include "ProgramError.h"
 #include "TForm.h"
 #include "Win32Peer.h"
 #include "Win32Windows.h"
@@ -18,7 +19,8 @@ public:
     Win32Platform()
     {
         // The controls hand their accessibility objects to other programs through COM.
-        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
+            stopWithProgramError(u"Windows started no COM for assistive technology");
         Win32Windows::registerClasses();
         m_icon = Icons::load(u"application", GetSystemMetrics(SM_CXICON));
     }

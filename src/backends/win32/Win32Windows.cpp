@@ -3,6 +3,8 @@
 
 #include "Accessible.h"
 #include "GdiPainter.h"
+#include "NumberText.h"
+#include "ProgramError.h"
 #include "TButton.h"
 #include "TForm.h"
 
@@ -57,42 +59,104 @@ Backend::Point pointOf(LPARAM lParam)
     return { int(short(LOWORD(lParam))), int(short(HIWORD(lParam))) };
 }
 
-// Paints in a control's window: the control, then its graphic children in the order they
-// were given it, later ones on top. Off-screen first, so nothing flickers.
+// A window's painting, begun and ended with it.
+class PaintScope
+{
+public:
+    explicit PaintScope(HWND hwnd)
+        : m_hwnd(hwnd)
+        , m_dc(BeginPaint(hwnd, &m_paint))
+    {
+    }
+    ~PaintScope() { EndPaint(m_hwnd, &m_paint); }
+    PaintScope(const PaintScope &) = delete;
+    PaintScope &operator=(const PaintScope &) = delete;
+
+    HDC dc() const { return m_dc; }
+    const RECT &area() const { return m_paint.rcPaint; }
+
+private:
+    HWND m_hwnd;
+    PAINTSTRUCT m_paint {};
+    HDC m_dc;
+};
+
+// A bitmap to paint an area of a window on before it is shown at once, with the context that
+// paints on it; none where the system has no memory for it.
+class OffscreenArea
+{
+public:
+    OffscreenArea(HDC screen, const RECT &area)
+        : m_dc(CreateCompatibleDC(screen))
+        , m_bitmap(CreateCompatibleBitmap(
+              screen, std::max(1L, area.right - area.left), std::max(1L, area.bottom - area.top)))
+    {
+        if (m_dc && m_bitmap) {
+            m_oldBitmap = SelectObject(m_dc, m_bitmap);
+            m_oldFont = GetCurrentObject(m_dc, OBJ_FONT);
+        }
+    }
+    ~OffscreenArea()
+    {
+        if (m_oldBitmap) {
+            SelectObject(m_dc, m_oldFont);
+            SelectObject(m_dc, m_oldBitmap);
+        }
+        if (m_bitmap)
+            DeleteObject(m_bitmap);
+        if (m_dc)
+            DeleteDC(m_dc);
+    }
+    OffscreenArea(const OffscreenArea &) = delete;
+    OffscreenArea &operator=(const OffscreenArea &) = delete;
+
+    // The context to paint on, or null.
+    HDC dc() const { return m_oldBitmap ? m_dc : nullptr; }
+
+private:
+    HDC m_dc;
+    HBITMAP m_bitmap;
+    HGDIOBJ m_oldBitmap = nullptr;
+    HGDIOBJ m_oldFont = nullptr;
+};
+
+// Paints what a window needs painted: the control, then its graphic children there in the
+// order they were given it, later ones on top. Off-screen first, so nothing flickers; on the
+// screen at once where the system cannot spare the bitmap.
 void paintWindow(HWND hwnd, Win32Peer &peer)
 {
-    PAINTSTRUCT paint;
-    HDC screen = BeginPaint(hwnd, &paint);
+    const PaintScope paint(hwnd);
+    const RECT &area = paint.area();
+    if (IsRectEmpty(&area))
+        return;
+    const OffscreenArea offscreen(paint.dc(), area);
+    HDC dc = offscreen.dc() ? offscreen.dc() : paint.dc();
+    // Where the window's client area lies on the context; patterns (the focus frame's dots)
+    // keep their alignment to the window, whatever part of it is painted.
+    const POINT origin = offscreen.dc() ? POINT { -area.left, -area.top } : POINT { 0, 0 };
+    SetBrushOrgEx(dc, origin.x, origin.y, nullptr);
     RECT client;
     GetClientRect(hwnd, &client);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap
-        = CreateCompatibleBitmap(screen, std::max(1L, client.right), std::max(1L, client.bottom));
-    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-    HGDIOBJ oldFont = GetCurrentObject(dc, OBJ_FONT);
 
     const TControl &control = peer.control();
-    GdiPainter whole(dc, { 0, 0 }, { int(client.right), int(client.bottom) });
+    GdiPainter whole(dc, origin, { int(client.right), int(client.bottom) });
     control.paint(whole);
     if (const auto *container = dynamic_cast<const TWinControl *>(&control)) {
         for (const TControl *child : container->controls()) {
             const Win32Peer *graphic = Win32Peer::of(child);
-            if (graphic->isWindowed() || !child->visible())
-                continue;
             const RECT rect = graphic->clientRect();
-            GdiPainter painter(dc, { rect.left, rect.top }, { child->width(), child->height() });
+            RECT needed;
+            if (graphic->isWindowed() || !child->visible() || !IntersectRect(&needed, &rect, &area))
+                continue;
+            GdiPainter painter(dc, { origin.x + rect.left, origin.y + rect.top },
+                { child->width(), child->height() });
             child->paint(painter);
         }
     }
-
-    BitBlt(screen, paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right - paint.rcPaint.left,
-        paint.rcPaint.bottom - paint.rcPaint.top, dc, paint.rcPaint.left, paint.rcPaint.top,
-        SRCCOPY);
-    SelectObject(dc, oldFont);
-    SelectObject(dc, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    EndPaint(hwnd, &paint);
+    if (offscreen.dc()) {
+        BitBlt(paint.dc(), area.left, area.top, area.right - area.left, area.bottom - area.top,
+            offscreen.dc(), 0, 0, SRCCOPY);
+    }
 }
 
 // Messages every window of ours answers alike: painting, the user's keys, pointer and focus,
@@ -311,6 +375,22 @@ HINSTANCE instance()
     return GetModuleHandleW(nullptr);
 }
 
+// What Windows says of its last error, in the user's language, on one line.
+String lastError()
+{
+    const DWORD code = GetLastError();
+    wchar_t *text = nullptr;
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
+            | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_MAX_WIDTH_MASK,
+        nullptr, code, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
+    String said = length ? String(reinterpret_cast<const char16_t *>(text), length)
+                         : u"error " + NumberText::decimal(code);
+    LocalFree(text);
+    while (!said.empty() && (said.back() == u' ' || said.back() == u'\r' || said.back() == u'\n'))
+        said.pop_back();
+    return said;
+}
+
 struct FontKey
 {
     String name;
@@ -359,6 +439,8 @@ HFONT fontHandle(const TFont &font)
     HFONT handle = CreateFontW(-font.height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, font.italic,
         FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
         DEFAULT_PITCH | FF_DONTCARE, wide(font.name));
+    if (!handle)
+        stopWithProgramError(u"Windows made no font " + font.name);
     fonts.emplace(key, handle);
     return handle;
 }
@@ -373,11 +455,11 @@ void registerClasses()
     registered = true;
     WNDCLASSEXW form { sizeof(WNDCLASSEXW), 0, formProcedure, 0, 0, instance(), nullptr,
         LoadCursorW(nullptr, IDC_ARROW), nullptr, nullptr, FormClass, nullptr };
-    RegisterClassExW(&form);
     WNDCLASSEXW control = form;
     control.lpfnWndProc = controlProcedure;
     control.lpszClassName = ControlClass;
-    RegisterClassExW(&control);
+    if (!RegisterClassExW(&form) || !RegisterClassExW(&control))
+        stopWithProgramError(u"Windows registered no window class: " + lastError());
 }
 
 HWND createWindow(Win32Peer &peer, HWND parent)
@@ -388,6 +470,8 @@ HWND createWindow(Win32Peer &peer, HWND parent)
         HWND hwnd = CreateWindowExW(0, FormClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
             instance(), nullptr);
+        if (!hwnd)
+            stopWithProgramError(u"Windows made no window: " + lastError());
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&peer));
         return hwnd;
     }
@@ -396,6 +480,8 @@ HWND createWindow(Win32Peer &peer, HWND parent)
         | (peer.kind() == Backend::PeerKind::Button ? WS_TABSTOP : WS_CLIPCHILDREN);
     HWND hwnd = CreateWindowExW(0, ControlClass, L"", style, rect.left, rect.top,
         rect.right - rect.left, rect.bottom - rect.top, parent, nullptr, instance(), &peer);
+    if (!hwnd)
+        stopWithProgramError(u"Windows made no window for a control: " + lastError());
     // A new child window goes beneath its siblings; a control made later lies above.
     SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return hwnd;
