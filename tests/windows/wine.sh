@@ -5,9 +5,16 @@
 # and shown as on a desktop (without a window manager, Wine waits up to a second for each
 # window it hides to be withdrawn):
 #   wine.sh PREFIX-FOLDER PROGRAM [ARGUMENT...]
-# Wine's server and the services a prefix starts outlive the program; started here with
-# their output on /dev/null, they do not hold CTest's pipe, which CTest waits on.
+# The prefix's desktop is made on that display too: Wine's programs draw with the driver of
+# their desktop, and a desktop made without a display has none. Wine's server and the
+# services a prefix starts end with the run, waited for, so that the next test starts its own
+# on its own display; started here with their output on /dev/null, they do not hold CTest's
+# pipe, which CTest waits on.
 set -eu
+if [ -z "${KALVORANZ_WINE_DISPLAY:-}" ]; then
+    export KALVORANZ_WINE_DISPLAY=1
+    exec /usr/bin/python3 "$(dirname "$0")/../outside/display.py" --window-manager -- "$0" "$@"
+fi
 folder="$1"
 shift
 export HOME="$folder/home" WINEPREFIX="$folder/prefix"
@@ -19,8 +26,8 @@ mkdir -p "$HOME"
 if [ ! -d "$WINEPREFIX" ]; then
     wineboot --init </dev/null >/dev/null 2>&1
 fi
-# Kept for a few seconds after its last program, so the next test finds it running; the
-# call fails where one runs already.
-wineserver -p5 </dev/null >/dev/null 2>&1 || true
 wineboot </dev/null >/dev/null 2>&1
-exec /usr/bin/python3 "$(dirname "$0")/../outside/display.py" --window-manager -- wine "$@"
+status=0
+wine "$@" || status=$?
+wineserver -w </dev/null >/dev/null 2>&1 || true
+exit "$status"
