@@ -93,6 +93,18 @@ struct KeyEvent
     bool autoRepeat = false;
 };
 
+// A turn of the mouse wheel, or its tilt sideways, in the platforms' common unit: 120 a
+// notch.
+struct WheelEvent
+{
+    int away = 0; // turned away from the user; negative towards them
+    int left = 0; // tilted to the left; negative to the right
+    Modifiers modifiers;
+    // How far the user has a notch scroll: lines down, characters sideways; 0 a page.
+    int lines = 3;
+    int characters = 3;
+};
+
 // The stock pictures a button may show beside its caption.
 enum class Glyph { No, Close };
 

@@ -25,4 +25,18 @@ Backend::Point scrollToShow(const Backend::Rect &target, const Backend::Rect &vi
         showing(visible.top, visible.height, target.top, target.height) };
 }
 
+Backend::Point scrollForWheel(const Backend::WheelEvent &wheel, const Backend::Rect &visible)
+{
+    // Pixels for a turn in the platforms' unit, at this many lines a notch, on a view this long.
+    const auto pixels = [](int turn, int lines, int viewLength) {
+        const int notch = lines == 0 ? viewLength : lines * LineStep;
+        return notch * turn / 120;
+    };
+    const bool sideways = wheel.modifiers.shift;
+    const int down = sideways ? 0 : wheel.away;
+    const int left = wheel.left + (sideways ? wheel.away : 0);
+    return { visible.left - pixels(left, wheel.characters, visible.width),
+        visible.top - pixels(down, wheel.lines, visible.height) };
+}
+
 } // namespace Placement

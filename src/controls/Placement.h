@@ -18,4 +18,12 @@ Backend::Point onArea(const Backend::Rect &outer, const Backend::Rect &area);
 // larger than the client area shows its top left part.
 Backend::Point scrollToShow(const Backend::Rect &target, const Backend::Rect &visible);
 
+// How far a line of scrolling goes: an arrow of a scroll bar, a line of the wheel.
+constexpr int LineStep = 8;
+
+// Where the content is to scroll from what is visible now for a turn of the wheel: turned
+// away from the user it comes down, by the user's lines a notch (a page where so set); with
+// Shift, or tilted, it goes sideways by the user's characters.
+Backend::Point scrollForWheel(const Backend::WheelEvent &wheel, const Backend::Rect &visible);
+
 } // namespace Placement

@@ -146,6 +146,11 @@ void TForm::focusChanged(TControl *control, bool focused)
     }
 }
 
+void TForm::wheel(const Backend::WheelEvent &event)
+{
+    formPeer().scrollTo(Placement::scrollForWheel(event, formPeer().visibleContent()));
+}
+
 void TForm::forget(TControl *control)
 {
     if (control == m_focused)

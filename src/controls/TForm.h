@@ -77,6 +77,9 @@ public:
     const String &announcement() const { return m_announcement; }
 
     void keyPress(const Backend::KeyEvent &event) override;
+    // The wheel turned over the window, or tilted: its content scrolls, where it is larger
+    // than the client area.
+    void wheel(const Backend::WheelEvent &event);
     // The client area in the window's brush.
     void paint(Backend::Painter &painter) const override;
 

@@ -243,6 +243,27 @@ void placement(Check &check)
         check.equal(std::string("scrolled, ") + row.name,
             Placement::scrollToShow(row.outer, row.area), row.expected);
     }
+
+    // The same view under the wheel, a line being 8 pixels.
+    struct WheelRow
+    {
+        const char *name;
+        Backend::WheelEvent wheel;
+        Backend::Point expected;
+    };
+    const Backend::Modifiers shift { true, false, false, false };
+    const WheelRow wheel[] = {
+        { "a notch away from the user, 3 lines", { 120, 0, {}, 3, 3 }, { 100, 26 } },
+        { "two notches towards the user, 1 line", { -240, 0, {}, 1, 3 }, { 100, 66 } },
+        { "half a notch of a fine wheel", { 60, 0, {}, 3, 3 }, { 100, 38 } },
+        { "a notch, set to a page", { -120, 0, {}, 0, 3 }, { 100, 250 } },
+        { "with Shift: sideways by the characters", { 120, 0, shift, 3, 5 }, { 60, 50 } },
+        { "tilted to the right", { 0, -120, {}, 3, 2 }, { 116, 50 } },
+    };
+    for (const WheelRow &row : wheel) {
+        check.equal(std::string("wheel, ") + row.name,
+            Placement::scrollForWheel(row.wheel, visible), row.expected);
+    }
 }
 
 } // namespace

@@ -371,6 +371,11 @@ void buttonLook(Check &check)
     const std::string focusFrame
         = "edge 0,0 30x25 " + std::to_string(clBlack) + "/" + std::to_string(clBlack) + "; ";
     const std::string focusRect = "focus 4,4 22x17 ; ";
+    // Raised with its caption at rest, or sunken with the caption a pixel right and down.
+    const std::string up
+        = "fill 0,0 30x25 " + face + "; " + focusFrame + raised + "text 4,4 22x17 4; " + focusRect;
+    const std::string held
+        = "fill 0,0 30x25 " + face + "; " + focusFrame + sunken + "text 5,5 22x17 4; " + focusRect;
     struct Row
     {
         const char *name;
@@ -378,35 +383,29 @@ void buttonLook(Check &check)
         std::string look;
     };
     const Row rows[] = {
-        { "up, with the focus", [](TControl *) {},
-            "fill 0,0 30x25 " + face + "; " + focusFrame + raised + "text 4,4 22x17 4; "
-                + focusRect },
+        { "up, with the focus", [](TControl *) {}, up },
         { "held by the pointer",
             [](TControl *bit) {
                 bit->pointerPress({ 5, 5 });
             },
-            "fill 0,0 30x25 " + face + "; " + focusFrame + sunken + "text 5,5 22x17 4; "
-                + focusRect },
+            held },
         { "held by Space",
             [](TControl *bit) {
                 bit->keyPress({ Key::Space, u' ', None, false });
             },
-            "fill 0,0 30x25 " + face + "; " + focusFrame + sunken + "text 5,5 22x17 4; "
-                + focusRect },
+            held },
         { "held, then dragged off",
             [](TControl *bit) {
                 bit->pointerPress({ 5, 5 });
                 bit->pointerMove({ 200, 5 });
             },
-            "fill 0,0 30x25 " + face + "; " + focusFrame + raised + "text 4,4 22x17 4; "
-                + focusRect },
+            up },
         { "let go after Esc",
             [](TControl *bit) {
                 bit->keyPress({ Key::Space, u' ', None, false });
                 bit->keyPress({ Key::Escape, 0, None, false });
             },
-            "fill 0,0 30x25 " + face + "; " + focusFrame + raised + "text 4,4 22x17 4; "
-                + focusRect },
+            up },
     };
     for (const Row &row : rows) {
         auto form = open();

@@ -2,6 +2,7 @@
 #include "QtControlWidget.h"
 
 #include "QtPainter.h"
+#include "QtTypes.h"
 #include "TControl.h"
 
 #include <QKeyEvent>
@@ -22,9 +23,7 @@ Backend::KeyEvent toKeyEvent(const QKeyEvent &event)
 {
     using Backend::Key;
     Backend::KeyEvent key;
-    const Qt::KeyboardModifiers modifiers = event.modifiers();
-    key.modifiers = { bool(modifiers & Qt::ShiftModifier), bool(modifiers & Qt::ControlModifier),
-        bool(modifiers & Qt::AltModifier), bool(modifiers & Qt::MetaModifier) };
+    key.modifiers = toModifiers(event.modifiers());
     key.autoRepeat = event.isAutoRepeat();
     switch (event.key()) {
     case Qt::Key_Tab:

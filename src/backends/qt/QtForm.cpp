@@ -8,11 +8,13 @@
 #include "QtTypes.h"
 #include "TForm.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QWindow>
 
 namespace {
@@ -59,8 +61,10 @@ QtForm::QtForm(TForm &form)
 {
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);
-    horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
-    verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
+    for (QScrollBar *bar : { horizontalScrollBar(), verticalScrollBar() }) {
+        bar->setFocusPolicy(Qt::NoFocus);
+        bar->setSingleStep(Placement::LineStep);
+    }
     setWidgetResizable(true);
     setWidget(m_client);
 }
@@ -108,6 +112,17 @@ void QtForm::followScreen(const QScreen *screen)
             widget->setFont(font);
         }
     }
+}
+
+void QtForm::wheelEvent(QWheelEvent *event)
+{
+    Backend::WheelEvent wheel;
+    wheel.away = event->angleDelta().y();
+    wheel.left = event->angleDelta().x();
+    wheel.modifiers = toModifiers(event->modifiers());
+    wheel.lines = wheel.characters = QApplication::wheelScrollLines();
+    m_form.wheel(wheel);
+    event->accept();
 }
 
 bool QtForm::event(QEvent *event)

@@ -11,7 +11,8 @@ class TForm;
 // The widget of a TForm: a scroll area whose client area carries the controls and paints
 // the window's background brush. It opens wholly on its screen, keeps its designed outer
 // size once the window manager has framed it, and gives its controls the fonts that serve
-// their faces on the screen it is on. Keys no control has taken go to the window.
+// their faces on the screen it is on. Keys no control has taken, and the wheel, go to the
+// window.
 class QtForm : public QScrollArea
 {
     Q_OBJECT
@@ -37,6 +38,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void updateScrollRange();

@@ -31,5 +31,11 @@ inline Backend::Rect toRect(const QRect &rect)
     return { rect.x(), rect.y(), rect.width(), rect.height() };
 }
 
+inline Backend::Modifiers toModifiers(Qt::KeyboardModifiers modifiers)
+{
+    return { bool(modifiers & Qt::ShiftModifier), bool(modifiers & Qt::ControlModifier),
+        bool(modifiers & Qt::AltModifier), bool(modifiers & Qt::MetaModifier) };
+}
+
 // A colour as Qt paints it, a system colour resolved to the classic desktop's.
 QColor toQColor(TColor color);

@@ -4,6 +4,7 @@
 #include "Accessible.h"
 #include "GdiPainter.h"
 #include "NumberText.h"
+#include "Placement.h"
 #include "ProgramError.h"
 #include "TButton.h"
 #include "TForm.h"
@@ -247,9 +248,6 @@ LRESULT CALLBACK controlProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-// How far a click on a scroll bar's arrow scrolls, and a line of the mouse wheel.
-constexpr int LineStep = 8;
-
 // Moves the content so that its point is at the client area's top left corner.
 void moveContent(Win32FormPeer &form, POINT position)
 {
@@ -272,10 +270,10 @@ void scrollBy(Win32FormPeer &form, int bar, WPARAM request)
     int position = info.nPos;
     switch (LOWORD(request)) {
     case SB_LINEUP:
-        position -= LineStep;
+        position -= Placement::LineStep;
         break;
     case SB_LINEDOWN:
-        position += LineStep;
+        position += Placement::LineStep;
         break;
     case SB_PAGEUP:
         position -= int(info.nPage);
@@ -302,29 +300,25 @@ void scrollBy(Win32FormPeer &form, int bar, WPARAM request)
     moveContent(form, target);
 }
 
-// The wheel scrolls as many lines as the user has set (a page where set so); with Shift, or
-// tilted, sideways.
-void scrollByWheel(Win32FormPeer &form, UINT message, WPARAM wParam)
+// The wheel's turn or tilt, with the user's settings of how far a notch scrolls.
+Backend::WheelEvent wheelEvent(UINT message, WPARAM wParam)
 {
-    const bool tilted = message == WM_MOUSEHWHEEL;
-    const bool sideways = tilted || (GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT);
-    UINT lines = 3;
-    SystemParametersInfoW(
-        sideways ? SPI_GETWHEELSCROLLCHARS : SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-    RECT client;
-    GetClientRect(form.hwnd(), &client);
-    const int page = sideways ? client.right : client.bottom;
-    const int step = lines == WHEEL_PAGESCROLL ? page : int(lines) * LineStep;
-    // Turned away from the user, the content comes down; tilted right, it goes left.
-    const int pixels = MulDiv(step, GET_WHEEL_DELTA_WPARAM(wParam), WHEEL_DELTA);
-    POINT target = form.scrolled;
-    if (tilted)
-        target.x += pixels;
-    else if (sideways)
-        target.x -= pixels;
+    const auto setting = [](UINT action) {
+        UINT lines = 3;
+        SystemParametersInfoW(action, 0, &lines, 0);
+        return lines == WHEEL_PAGESCROLL ? 0 : int(lines);
+    };
+    Backend::WheelEvent event;
+    const int turn = GET_WHEEL_DELTA_WPARAM(wParam);
+    if (message == WM_MOUSEHWHEEL)
+        event.left = -turn; // a positive tilt is to the right
     else
-        target.y -= pixels;
-    Win32Windows::scrollTo(form, target);
+        event.away = turn;
+    event.modifiers.shift = GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT;
+    event.modifiers.control = GET_KEYSTATE_WPARAM(wParam) & MK_CONTROL;
+    event.lines = setting(SPI_GETWHEELSCROLLLINES);
+    event.characters = setting(SPI_GETWHEELSCROLLCHARS);
+    return event;
 }
 
 HWND mainWindow = nullptr;
@@ -344,7 +338,7 @@ LRESULT CALLBACK formProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
             return 0;
         case WM_MOUSEWHEEL:
         case WM_MOUSEHWHEEL:
-            scrollByWheel(*form, message, wParam);
+            form->form().wheel(wheelEvent(message, wParam));
             return 0;
         case WM_ACTIVATE:
             // The focus comes back to the control that had it when the window was left.
