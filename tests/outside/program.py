@@ -440,6 +440,16 @@ class OleaccTree:
         x, y, width, height = self.named(name).location
         return x + width // 2, y + height // 2
 
+    def file_icon_sizes(self):
+        """The sizes of the images of the program file's first icon, which Explorer shows, as
+        the probe reads them: "16 20 …"."""
+        done = subprocess.run(["wine", self.probe, "file-icon"], env=self.prefix.environment(),
+                              stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=DEADLINE)
+        if done.returncode != 0:
+            raise Failed(f"the program file's icon could not be read (status {done.returncode}):"
+                         f" {done.stderr.strip()}")
+        return done.stdout.strip()
+
     def press(self, name):
         """The default action of the object of this name, as assistive technology does it."""
         self.changed()

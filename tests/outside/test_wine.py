@@ -6,6 +6,7 @@ on Windows reads (KALVORANZ_PROBE), and its setup (KALVORANZ_SETUP). See scenari
 to run it.
 """
 import os
+import re
 
 from expectations import NAMES_AT_START, OUTER
 from program import Program, WindowsBuild
@@ -123,6 +124,37 @@ def resize_scrolls_on_windows(t):
     wait_for("wide silver strips", lambda: t.pixel(700, 100) == SILVER and t.pixel(100, 550) == SILVER)
 
 
+def colours_of(picture):
+    """How many colours the pixels of one of the program's XPM pictures have."""
+    with open(os.path.join(os.path.dirname(__file__), "..", "..", "resources", "icons", picture),
+              encoding="ascii") as file:
+        strings = re.findall(r'"([^"]*)"', file.read())
+    width, height, colours = (int(v) for v in strings[0].split()[:3])
+    return len({c for row in strings[1 + colours:1 + colours + height] for c in row[:width]})
+
+
+def window_icons(window):
+    """The icons a window shows on the X side (_NET_WM_ICON, which Wine sets from the
+    window's small and large icon): each as (width, height, number of colours)."""
+    values = [int(v) for v in re.findall(r"\d+", tool("xprop", "-id", window, "-notype", "32c", "_NET_WM_ICON")
+                                          .partition("=")[2])]
+    icons = []
+    while len(values) >= 2:
+        width, height = values[:2]
+        icons.append((width, height, len(set(values[2:2 + width * height]))))
+        values = values[2 + width * height:]
+    return sorted(icons)
+
+
+def its_icons(t):
+    """The icons come from the program's resources: the window's picture in the title bar, the
+    application's on the taskbar and in the task switcher, and in the program file, which
+    Explorer shows, every size Windows asks for from 16 to 256 pixels."""
+    expect("the window's icons", window_icons(t.window),
+           [(16, 16, colours_of("window.xpm")), (32, 32, colours_of("application.xpm"))])
+    expect("the sizes of the program file's icon", t.reader.file_icon_sizes(), "16 20 24 32 40 48 64 256")
+
+
 # A screen narrower than the window's place needs, as an old projector's in a classroom.
 SMALL_SCREEN = (800, 600)
 
@@ -150,36 +182,102 @@ START_MENU_ENTRY = r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Kalvor
 INSTALLED = r"C:\Program Files\Kalvoranz"
 
 
+def installed_apps_entry(prefix):
+    """The values of the setup's entry in the list of installed apps, by name; None where
+    there is no entry."""
+    status, listing = prefix.run_for_status("the installed apps' entry", "wine", "reg", "query", UNINSTALL_KEY)
+    if status != 0:
+        return None
+    values = (re.match(r"\s+(\S+)\s+(REG_\w+)\s+(.*)$", line) for line in listing.splitlines())
+    return {value[1]: value[3] for value in values if value}
+
+
+def the_setup(test):
+    setup = environment_path("KALVORANZ_SETUP")
+    if not setup:
+        test.skipTest("needs the setup (KALVORANZ_SETUP)")
+    return setup
+
+
 def setup_installs_and_uninstalls(test):
     """The setup, silently: the program in Program Files, an entry in the Start menu and one
     in the list of installed apps; the installed program runs; the uninstaller, silently,
     leaves nothing of what the setup installed."""
-    setup = environment_path("KALVORANZ_SETUP")
-    if not setup:
-        test.skipTest("needs the setup (KALVORANZ_SETUP)")
     prefix = test.prefix
-    prefix.run("the setup", "wine", setup, "/S")
+    prefix.run("the setup", "wine", the_setup(test), "/S")
     folder = prefix.path(INSTALLED)
     expect("installed files", sorted(os.listdir(folder)), ["kalvoranz.exe", "uninstall.exe"])
     expect("the Start-menu entry", os.path.isfile(prefix.path(START_MENU_ENTRY)), True)
-    entry = prefix.run("the installed apps' entry", "wine", "reg", "query", UNINSTALL_KEY)
-    for value in ("DisplayName    REG_SZ    Kalvoranz", "DisplayVersion    REG_SZ    1.0.0",
-                  f'UninstallString    REG_SZ    "{INSTALLED}\\uninstall.exe"'):
-        expect(f"'{value}' in the installed apps' entry", value in entry, True)
+    entry = installed_apps_entry(prefix)
+    for name, value in (("DisplayName", "Kalvoranz"), ("DisplayVersion", "1.0.0"),
+                        ("UninstallString", f'"{INSTALLED}\\uninstall.exe" _?={INSTALLED}')):
+        expect(f"{name} in the installed apps' entry", entry.get(name), value)
+    # Its size in KiB, as the list shows it: the files', as Windows counts them (NSIS rounds).
+    size = sum(os.path.getsize(os.path.join(folder, name)) for name in os.listdir(folder)) / 1024
+    expect("the entry's size near the files'", abs(int(entry.get("EstimatedSize", "0"), 16) - size) <= 1, True)
     t = test.trainer(path=INSTALLED + r"\kalvoranz.exe")
     t.switch(0, True)
     t.key("c")
     t.expect_silent_end()
     prefix.run("the uninstaller", "wine", INSTALLED + r"\uninstall.exe", "/S")
-    # The uninstaller runs on from a copy of itself, which removes the folder.
+    # Started by hand, the uninstaller runs on from a copy of itself, which removes the folder.
     wait_for("the installed folder to be removed", lambda: not os.path.exists(folder))
     expect("the Start-menu entry after uninstalling", os.path.exists(prefix.path(START_MENU_ENTRY)), False)
-    try:
-        prefix.run("the installed apps' entry after uninstalling", "wine", "reg", "query", UNINSTALL_KEY)
-        raise Failed("the installed apps' entry is still there after uninstalling")
-    except Failed as failure:
-        if "still there" in str(failure):
-            raise
+    expect("the installed apps' entry after uninstalling", installed_apps_entry(prefix), None)
+
+
+def setup_never_leaves_half_an_install(test):
+    """Over a running trainer, the silent setup and the silent uninstaller change nothing and
+    fail with a line saying why; a second setup goes where the first one was put with /D=; the
+    uninstaller as the list of installed apps starts it returns when all is gone, the folders
+    the setup made for /D= too."""
+    prefix, setup = test.prefix, the_setup(test)
+    chosen = r"C:\Schule\Programme\Kalvoranz"
+    prefix.run("the setup into a folder of its own", "wine", setup, "/S", "/D=" + chosen)
+    folder = prefix.path(chosen)
+    with open(os.path.join(folder, "kalvoranz.exe"), "rb") as file:
+        program = file.read()
+
+    def uninstaller():
+        """The silent uninstaller's command as the entry gives it: the program, /S, _?= and
+        the folder (spaces and all) last."""
+        program, arguments = re.fullmatch(r'"([^"]+)" (.*)', installed_apps_entry(prefix)["QuietUninstallString"]).groups()
+        return [program, *arguments.split(" ", 1)]
+
+    t = test.trainer(path=chosen + r"\kalvoranz.exe")
+    for what, command in (("the setup", [setup, "/S"]), ("the uninstaller", uninstaller())):
+        status, output = prefix.run_for_status(f"{what} over a running trainer", "wine", *command)
+        expect(f"{what}'s status over a running trainer", status, 2)
+        expect(f"{what}'s lines over a running trainer", [line for line in output.splitlines() if "Kalvoranz" in line],
+               ["Kalvoranz läuft noch; es wurde nichts verändert. Bitte schließen Sie Kalvoranz und versuchen Sie es"
+                " erneut."])
+        expect(f"the files after {what} over a running trainer", sorted(os.listdir(folder)),
+               ["kalvoranz.exe", "uninstall.exe"])
+        with open(os.path.join(folder, "kalvoranz.exe"), "rb") as file:
+            expect(f"the program after {what} over a running trainer", file.read() == program, True)
+        expect(f"the entry after {what} over a running trainer", installed_apps_entry(prefix) is not None, True)
+    t.key("c")
+    t.expect_silent_end()
+
+    prefix.run("the second setup", "wine", setup, "/S")
+    expect("a second copy in Program Files", os.path.exists(prefix.path(INSTALLED)), False)
+    expect("the entry's folder after the second setup", installed_apps_entry(prefix)["InstallLocation"], chosen)
+
+    prefix.run("the uninstaller as the list of installed apps starts it", "wine", *uninstaller())
+    # Returned, it has done it all; only its own file may be left, with the folders around it,
+    # to go when Windows next starts: Wine does not let a running program move its own file
+    # out of the way, as Windows does.
+    expect("the Start-menu entry after uninstalling", os.path.exists(prefix.path(START_MENU_ENTRY)), False)
+    expect("the installed apps' entry after uninstalling", installed_apps_entry(prefix), None)
+    made = prefix.path(r"C:\Schule")
+
+    def left():
+        return [os.path.relpath(os.path.join(top, name), made) for top, folders, files in os.walk(made)
+                for name in folders + files] if os.path.exists(made) else None
+    expect("what is left of the folders the setup made, after uninstalling",
+           left() in (None, ["Programme", "Programme/Kalvoranz", "Programme/Kalvoranz/uninstall.exe"]), True)
+    prefix.run("Windows starting again", "wineboot", "--restart")
+    expect("what is left of the folders the setup made, after Windows started again", left(), None)
 
 
 class WineSessionTest(SessionTest):
@@ -209,10 +307,12 @@ class WineSessionTest(SessionTest):
     ("a held button is drawn sunken", with_trainer(a_held_button_is_drawn_sunken)),
     ("C ends the program with status 0", with_trainer(ends_by("shift+c"))),
     ("resizing scrolls and widens the strips", with_trainer(resize_scrolls_on_windows)),
+    ("its icons", with_trainer(its_icons)),
     *[(f"the same window with arguments: {name}", the_same_windows_window_with(arguments))
       for name, arguments in (("options", ["--help", "-platform", "offscreen", "/S"]),
                               ("very long", ["A" * 30000]))],
     ("the setup installs and uninstalls", setup_installs_and_uninstalls),
+    ("the setup never leaves half an install", setup_never_leaves_half_an_install),
 ])
 class WineSession(WineSessionTest):
     """At the window on an ordinary screen, and the setup."""

@@ -105,8 +105,16 @@ class WinePrefix:
 
     def run(self, what, *command, timeout=DEADLINE):
         """Runs a command in the prefix and waits for it; what it wrote, or a failure that
-        shows it. Its output goes to a file: Wine's server and services, which outlive the
-        command, must not hold the caller's pipes."""
+        shows it."""
+        status, output = self.run_for_status(what, *command, timeout=timeout)
+        if status != 0:
+            raise Failed(f"{what}: {' '.join(command)} ended with status {status}: {output.strip()}")
+        return output
+
+    def run_for_status(self, what, *command, timeout=DEADLINE):
+        """Runs a command in the prefix and waits for it: its status and what it wrote. Its
+        output goes to a file: Wine's server and services, which outlive the command, must not
+        hold the caller's pipes."""
         with open(self.log, "w") as log:
             try:
                 result = subprocess.run(command, env=self.environment(), stdin=subprocess.DEVNULL,
@@ -114,10 +122,7 @@ class WinePrefix:
             except subprocess.TimeoutExpired:
                 raise Failed(f"{what}: {' '.join(command)} did not end within {timeout:.0f} s") from None
         with open(self.log, errors="replace") as log:
-            output = log.read()
-        if result.returncode != 0:
-            raise Failed(f"{what}: {' '.join(command)} ended with status {result.returncode}: {output.strip()}")
-        return output
+            return result.returncode, log.read()
 
     def path(self, windows_path):
         """Where a path of the prefix's drive C: is on Linux."""

@@ -4,6 +4,8 @@
 //   role | name | description | states | default action | left top width height
 //   accessible_probe tree            the whole window
 //   accessible_probe press NAME      the default action of the first object of that name
+// and what Explorer shows of its program file:
+//   accessible_probe file-icon       the sizes of the images of the file's first icon
 // The exit status is 1 where the window or the object is not found.
 #include <windows.h>
 
@@ -60,7 +62,9 @@ std::string stateNames(long state)
             continue;
         wchar_t name[128] {};
         GetStateTextW(DWORD(bit), name, 128);
-        names += (names.empty() ? "" : ",") + utf8(name);
+        if (!names.empty())
+            names += ',';
+        names += utf8(name);
     }
     return names;
 }
@@ -76,7 +80,8 @@ void print(IAccessible *object, int depth)
     long left = 0, top = 0, width = 0, height = 0;
     object->accLocation(&left, &top, &width, &height, self());
     std::printf("%*s%s | %s | %s | %s | %s | %ld %ld %ld %ld\n", depth * 2, "",
-        roleName(role.vt == VT_I4 ? role.lVal : 0).c_str(), text(object, &IAccessible::get_accName).c_str(),
+        roleName(role.vt == VT_I4 ? role.lVal : 0).c_str(),
+        text(object, &IAccessible::get_accName).c_str(),
         text(object, &IAccessible::get_accDescription).c_str(),
         stateNames(state.vt == VT_I4 ? state.lVal : 0).c_str(),
         text(object, &IAccessible::get_accDefaultAction).c_str(), left, top, width, height);
@@ -110,6 +115,47 @@ template <class Visit> bool walk(IAccessible *object, int depth, Visit visit)
     return false;
 }
 
+// The sizes of the images in the first icon of the window's program file.
+std::string fileIconSizes(HWND window)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    HANDLE handle = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process);
+    wchar_t path[MAX_PATH] {};
+    DWORD length = MAX_PATH;
+    const bool named = handle && QueryFullProcessImageNameW(handle, 0, path, &length);
+    if (handle)
+        CloseHandle(handle);
+    HMODULE file = named
+        ? LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_IMAGE_RESOURCE | LOAD_LIBRARY_AS_DATAFILE)
+        : nullptr;
+    if (!file)
+        return "no file";
+    std::string sizes;
+    // Explorer's is the first in the file's order; a name that is a string would not outlive
+    // the enumeration, a number does.
+    const auto first = [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) -> BOOL {
+        *reinterpret_cast<LPWSTR *>(found) = IS_INTRESOURCE(name) ? name : nullptr;
+        return FALSE;
+    };
+    LPWSTR name = nullptr;
+    EnumResourceNamesW(file, RT_GROUP_ICON, first, reinterpret_cast<LONG_PTR>(&name));
+    HRSRC group = name ? FindResourceW(file, name, RT_GROUP_ICON) : nullptr;
+    if (const auto *bytes
+        = group ? static_cast<const BYTE *>(LockResource(LoadResource(file, group))) : nullptr) {
+        // The group's header, then one entry of 14 bytes for each image; a width of 0 is 256.
+        const WORD count = *reinterpret_cast<const WORD *>(bytes + 4);
+        for (WORD i = 0; i < count; ++i) {
+            const int width = bytes[6 + 14 * i];
+            sizes += std::to_string(width ? width : 256) + " ";
+        }
+    }
+    FreeLibrary(file);
+    if (!sizes.empty())
+        sizes.pop_back();
+    return sizes;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t *argv[])
@@ -118,15 +164,19 @@ int wmain(int argc, wchar_t *argv[])
     HWND window = FindWindowW(L"KalvoranzForm", nullptr);
     IAccessible *root = nullptr;
     if (!window
-        || AccessibleObjectFromWindow(window, DWORD(OBJID_CLIENT), __uuidof(IAccessible),
-               reinterpret_cast<void **>(&root))
+        || AccessibleObjectFromWindow(
+               window, DWORD(OBJID_CLIENT), __uuidof(IAccessible), reinterpret_cast<void **>(&root))
             != S_OK) {
-        std::fprintf(stderr, window ? "no accessible object for the trainer's window\n" : "no window of the trainer\n");
+        std::fprintf(stderr,
+            window ? "no accessible object for the trainer's window\n"
+                   : "no window of the trainer\n");
         return 1;
     }
     const std::wstring command = argc > 1 ? argv[1] : L"tree";
     bool found = true;
-    if (command == L"tree") {
+    if (command == L"file-icon") {
+        std::printf("%s\n", fileIconSizes(window).c_str());
+    } else if (command == L"tree") {
         walk(root, 0, [](IAccessible *object, int depth) {
             print(object, depth);
             return false;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Announcement.h"
 
+#include "Owners.h"
+
 #include <uiautomationcore.h>
 
 namespace {
@@ -32,15 +34,13 @@ void say(HWND window, const String &message)
     static const auto raise = automationFunction<RaiseNotificationEvent>("UiaRaiseNotificationEvent");
     if (!hostProvider || !raise || !window)
         return;
-    IRawElementProviderSimple *provider = nullptr;
-    if (FAILED(hostProvider(window, &provider)) || !provider)
+    ComReference<IRawElementProviderSimple> provider;
+    if (FAILED(hostProvider(window, provider.receive())) || !provider.get())
         return;
-    BSTR text = SysAllocStringLen(reinterpret_cast<const OLECHAR *>(message.data()), UINT(message.size()));
-    BSTR activity = SysAllocString(L"Kalvoranz.Bits");
-    raise(provider, NotificationKindActionCompleted, NotificationProcessingMostRecent, text, activity);
-    SysFreeString(activity);
-    SysFreeString(text);
-    provider->Release();
+    const ComString text(SysAllocStringLen(reinterpret_cast<const OLECHAR *>(message.data()), UINT(message.size())));
+    const ComString activity(SysAllocString(L"Kalvoranz.Bits"));
+    raise(provider.get(), NotificationKindActionCompleted, NotificationProcessingMostRecent, text.get(),
+        activity.get());
 }
 
 } // namespace Announcement

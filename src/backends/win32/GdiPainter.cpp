@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "GdiPainter.h"
 
+#include "Owners.h"
 #include "Win32Peer.h"
 #include "Win32Windows.h"
 
@@ -10,9 +11,8 @@ namespace {
 
 void fillRect(HDC dc, const RECT &rect, COLORREF color)
 {
-    HBRUSH brush = CreateSolidBrush(color);
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
+    const GdiObject brush(CreateSolidBrush(color));
+    FillRect(dc, &rect, brush.get());
 }
 
 } // namespace
@@ -47,16 +47,12 @@ void GdiPainter::edge(const Backend::Rect &box, TColor light, TColor dark)
 
 void GdiPainter::disc(const Backend::Rect &square, TColor fill)
 {
-    HPEN outline = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
-    HBRUSH brush = CreateSolidBrush(toColorRef(fill));
-    HGDIOBJ oldPen = SelectObject(m_dc, outline);
-    HGDIOBJ oldBrush = SelectObject(m_dc, brush);
+    const GdiObject outline(CreatePen(PS_SOLID, 1, RGB(0, 0, 0)));
+    const GdiObject brush(CreateSolidBrush(toColorRef(fill)));
+    const Selection pen(m_dc, outline.get());
+    const Selection filling(m_dc, brush.get());
     const RECT r = onDc(square);
     Ellipse(m_dc, r.left, r.top, r.right, r.bottom);
-    SelectObject(m_dc, oldPen);
-    SelectObject(m_dc, oldBrush);
-    DeleteObject(outline);
-    DeleteObject(brush);
 }
 
 void GdiPainter::text(const Backend::Rect &area, std::u16string_view text, const TFont &font,
@@ -121,39 +117,32 @@ void GdiPainter::glyph(Backend::Glyph glyph, const Backend::Rect &square)
     const auto at = [left, top](int x, int y) { return POINT { left + x, top + y }; };
     switch (glyph) {
     case Backend::Glyph::No: {
-        HPEN pen = CreatePen(PS_SOLID, 2, RGB(192, 0, 0));
-        HGDIOBJ oldPen = SelectObject(m_dc, pen);
-        HGDIOBJ oldBrush = SelectObject(m_dc, GetStockObject(NULL_BRUSH));
+        const GdiObject red(CreatePen(PS_SOLID, 2, RGB(192, 0, 0)));
+        const Selection pen(m_dc, red.get());
+        const Selection filling(m_dc, GetStockObject(NULL_BRUSH));
         Ellipse(m_dc, left + 2, top + 2, left + 15, top + 15);
         MoveToEx(m_dc, left + 4, top + 4, nullptr);
         LineTo(m_dc, left + 12, top + 12);
-        SelectObject(m_dc, oldBrush);
-        SelectObject(m_dc, oldPen);
-        DeleteObject(pen);
         break;
     }
     case Backend::Glyph::Close: {
-        HPEN gray = CreatePen(PS_SOLID, 1, RGB(64, 64, 64));
-        HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
-        HBRUSH olive = CreateSolidBrush(RGB(128, 128, 0));
-        HGDIOBJ oldPen = SelectObject(m_dc, gray);
-        HGDIOBJ oldBrush = SelectObject(m_dc, white);
-        Rectangle(m_dc, left + 5, top + 1, left + 15, top + 15);
-        const POINT door[] = { at(5, 1), at(10, 3), at(10, 15), at(5, 14) };
-        SelectObject(m_dc, olive);
-        Polygon(m_dc, door, 4);
-        HPEN green = CreatePen(PS_SOLID, 2, RGB(0, 128, 0));
-        SelectObject(m_dc, green);
+        const GdiObject gray(CreatePen(PS_SOLID, 1, RGB(64, 64, 64)));
+        const GdiObject white(CreateSolidBrush(RGB(255, 255, 255)));
+        const GdiObject olive(CreateSolidBrush(RGB(128, 128, 0)));
+        const GdiObject green(CreatePen(PS_SOLID, 2, RGB(0, 128, 0)));
+        {
+            const Selection pen(m_dc, gray.get());
+            const Selection frame(m_dc, white.get());
+            Rectangle(m_dc, left + 5, top + 1, left + 15, top + 15);
+            const POINT door[] = { at(5, 1), at(10, 3), at(10, 15), at(5, 14) };
+            const Selection leaf(m_dc, olive.get());
+            Polygon(m_dc, door, 4);
+        }
+        const Selection pen(m_dc, green.get());
         const POINT arrow[][2]
             = { { at(1, 8), at(5, 8) }, { at(1, 8), at(3, 6) }, { at(1, 8), at(3, 10) } };
         for (const auto &line : arrow)
             Polyline(m_dc, line, 2);
-        SelectObject(m_dc, oldBrush);
-        SelectObject(m_dc, oldPen);
-        DeleteObject(green);
-        DeleteObject(olive);
-        DeleteObject(white);
-        DeleteObject(gray);
         break;
     }
     }

@@ -160,12 +160,6 @@ Win32FormPeer::Win32FormPeer(TForm &form)
     setWindow(Win32Windows::createWindow(*this, nullptr));
 }
 
-Win32FormPeer::~Win32FormPeer()
-{
-    if (m_smallIcon)
-        DestroyIcon(m_smallIcon);
-}
-
 TForm &Win32FormPeer::form() const
 {
     return static_cast<TForm &>(control());
@@ -183,11 +177,10 @@ void Win32FormPeer::setCaption(const String &caption)
 
 void Win32FormPeer::setIcon(const String &name)
 {
-    HICON old = m_smallIcon;
-    m_smallIcon = Icons::load(name, GetSystemMetrics(SM_CXSMICON));
-    SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_smallIcon));
-    if (old)
-        DestroyIcon(old);
+    Icons::Icon shown = Icons::load(name, GetSystemMetrics(SM_CXSMICON));
+    SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(shown.get()));
+    // The icon shown before is destroyed only now that the window no longer shows it.
+    m_smallIcon = std::move(shown);
 }
 
 // The window opens on the work area of the monitor nearest to its designed place

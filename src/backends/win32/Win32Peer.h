@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Backend.h"
+#include "Icons.h"
 #include "TControl.h"
 
 #include <windows.h>
@@ -90,7 +91,6 @@ class Win32FormPeer : public Win32Peer
 {
 public:
     explicit Win32FormPeer(TForm &form);
-    ~Win32FormPeer() override;
 
     bool isForm() const override { return true; }
     TForm &form() const;
@@ -112,7 +112,7 @@ public:
     POINT scrolled {};
 
 private:
-    HICON m_smallIcon = nullptr;
+    Icons::Icon m_smallIcon;
 };
 
 // A text as Windows' wide-character functions take it.

@@ -24,12 +24,7 @@ public:
         Win32Windows::registerClasses();
         m_icon = Icons::load(u"application", GetSystemMetrics(SM_CXICON));
     }
-    ~Win32Platform() override
-    {
-        if (m_icon)
-            DestroyIcon(m_icon);
-        CoUninitialize();
-    }
+    ~Win32Platform() override { CoUninitialize(); }
 
     std::unique_ptr<Backend::ControlPeer> createPeer(
         TControl &control, Backend::PeerKind kind) override
@@ -44,7 +39,7 @@ public:
     int run(TForm &mainForm) override
     {
         HWND main = Win32Peer::of(&mainForm)->hwnd();
-        SendMessageW(main, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
+        SendMessageW(main, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon.get()));
         return Win32Windows::runMessageLoop(main);
     }
 
@@ -63,7 +58,7 @@ public:
     }
 
 private:
-    HICON m_icon = nullptr;
+    Icons::Icon m_icon;
 };
 
 } // namespace

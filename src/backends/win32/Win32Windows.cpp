@@ -4,6 +4,7 @@
 #include "Accessible.h"
 #include "GdiPainter.h"
 #include "NumberText.h"
+#include "Owners.h"
 #include "Placement.h"
 #include "ProgramError.h"
 #include "TButton.h"
@@ -524,8 +525,9 @@ void scrollTo(Win32FormPeer &form, POINT position)
 
 SIZE textExtent(const TFont &font, std::u16string_view text)
 {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, fontHandle(font));
+    const ScreenContext screen;
+    HDC dc = screen.get();
+    const Selection selected(dc, fontHandle(font));
     SIZE size {};
     const auto *characters = reinterpret_cast<const wchar_t *>(text.data());
     GetTextExtentPoint32W(dc, characters, int(text.size()), &size);
@@ -536,8 +538,6 @@ SIZE textExtent(const TFont &font, std::u16string_view text)
     TEXTMETRICW metrics;
     GetTextMetricsW(dc, &metrics);
     size.cy = metrics.tmHeight;
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
     return size;
 }
 
