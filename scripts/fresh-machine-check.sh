@@ -10,7 +10,7 @@
 #      program with status 0;
 #   2. runs scripts/run.sh again and requires it to print nothing and start the same way;
 #   3. (not with --quick) runs scripts/test.sh and requires it to pass, then
-#      scripts/package-windows.sh --reproducible: the Windows program and its setup;
+#      scripts/package-windows.sh --reproducible: the Windows programs and their setups;
 #   in a package root,
 #   4. runs scripts/package.sh: builds the source and binary packages with only the declared
 #      build dependencies installed, and checks them (lintian, hardening; not with --quick,

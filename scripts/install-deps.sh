@@ -3,8 +3,9 @@
 # Installs the Debian packages that building, running or testing the program needs, only
 # those missing; silent when everything is already there. Uses sudo unless root.
 #   install-deps.sh build         what building and running the program needs
-#   install-deps.sh test          the above, what the tests need, and the Windows build's
-#                                 tools with Wine, which runs its tests
+#   install-deps.sh test          the above, what the tests need, and the Windows builds'
+#                                 tools with Wine, which runs their tests (its 32-bit half
+#                                 from the i386 architecture, which this enables)
 #   install-deps.sh windows       what cross-building the Windows program and its setup needs
 #   install-deps.sh bench         what bench/run.sh needs
 #   install-deps.sh fresh-check   what scripts/fresh-machine-check.sh needs on this machine
@@ -69,14 +70,15 @@ bench_relations() {
 # The Windows program: Debian's mingw-w64 with the POSIX thread model (the default one has
 # no std::mutex in GCC 12), and nsis for the setup; CMake and Python build it.
 windows_relations() {
-    printf '%s\n' g++-mingw-w64-x86-64-posix nsis cmake python3
+    printf '%s\n' g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix nsis cmake python3
 }
 
 test_relations() {
     build_relations
     windows_relations
-    # The Windows build's tests run under Wine.
-    printf '%s\n' wine wine64
+    # The Windows builds' tests run under Wine, the 32-bit program's under its 32-bit half,
+    # which is a package of the i386 architecture.
+    printf '%s\n' wine wine64 wine32:i386
     relations debian/tests/control Depends
     # Not used by the package's tests: the program as a Wayland client (a compositor and Qt's
     # Wayland platform plug-in), and the benchmark helper, which the tests build.
@@ -103,6 +105,12 @@ else
     as_root="sudo env"
 fi
 apt_get="$as_root DEBIAN_FRONTEND=noninteractive apt-get"
+
+# Wine's 32-bit half needs the machine to take packages of the i386 architecture too.
+if echo "$wanted" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    echo "Enabling the i386 architecture for Wine's 32-bit half"
+    $as_root dpkg --add-architecture i386
+fi
 
 missing_file="$(mktemp)"
 trap 'rm -f "$missing_file"' EXIT

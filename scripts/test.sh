@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs every test; then builds everything again with
 # AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer and runs every test once
-# more; then cross-builds the Windows program and runs its tests under Wine; last, the
+# more; then cross-builds the Windows program, for x86-64 and for 32-bit x86, and runs its
+# tests under Wine (the 32-bit program's under Wine's 32-bit half); last, the
 # control layer alone on the headless back end, built with no toolkit at all. Needs no
 # display: the tests that want one start their own virtual display. The configurations are
 # CMakePresets.json's.
@@ -18,6 +19,9 @@ scripts/build.sh build-sanitize sanitize -DBUILD_TESTING=ON
 
 scripts/build.sh build-windows windows -DBUILD_TESTING=ON
 (cd build-windows && ctest --output-on-failure --timeout 900)
+
+scripts/build.sh build-windows-i686 windows-i686 -DBUILD_TESTING=ON
+(cd build-windows-i686 && ctest --output-on-failure --timeout 900)
 
 scripts/build.sh build-headless headless -DBUILD_TESTING=ON
 (cd build-headless && ctest --output-on-failure --timeout 300)

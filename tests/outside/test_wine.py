@@ -177,15 +177,29 @@ def the_same_windows_window_with(arguments):
     return with_trainer(scenario, arguments=arguments)
 
 
+def is_32_bit(program):
+    """Whether a Windows program file is for 32-bit x86 (its header's machine), not x86-64."""
+    with open(program, "rb") as file:
+        header = file.read(4096)
+    pe = int.from_bytes(header[0x3C:0x40], "little")
+    return int.from_bytes(header[pe + 4:pe + 6], "little") == 0x14C
+
+
+# Where the setup installs and registers the program: the 32-bit one, as on a 64-bit Windows,
+# in the 32-bit Program Files and the registry's 32-bit view.
+PROGRAM = environment_path("KALVORANZ_PROGRAM")
+IS_32_BIT = bool(PROGRAM) and is_32_bit(PROGRAM)
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kalvoranz"
+REGISTRY_VIEW = "/reg:32" if IS_32_BIT else "/reg:64"
 START_MENU_ENTRY = r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Kalvoranz.lnk"
-INSTALLED = r"C:\Program Files\Kalvoranz"
+INSTALLED = r"C:\Program Files (x86)\Kalvoranz" if IS_32_BIT else r"C:\Program Files\Kalvoranz"
 
 
 def installed_apps_entry(prefix):
     """The values of the setup's entry in the list of installed apps, by name; None where
     there is no entry."""
-    status, listing = prefix.run_for_status("the installed apps' entry", "wine", "reg", "query", UNINSTALL_KEY)
+    status, listing = prefix.run_for_status("the installed apps' entry", "wine", "reg", "query", UNINSTALL_KEY,
+                                             REGISTRY_VIEW)
     if status != 0:
         return None
     values = (re.match(r"\s+(\S+)\s+(REG_\w+)\s+(.*)$", line) for line in listing.splitlines())

@@ -115,7 +115,16 @@ template <class Visit> bool walk(IAccessible *object, int depth, Visit visit)
     return false;
 }
 
-// The sizes of the images in the first icon of the window's program file.
+// Keeps the first name it is given, where that is a number; a name that is a string would not
+// outlive the enumeration.
+BOOL CALLBACK firstName(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found)
+{
+    *reinterpret_cast<LPWSTR *>(found) = IS_INTRESOURCE(name) ? name : nullptr;
+    return FALSE;
+}
+
+// The sizes of the images in the first icon of the window's program file, the one Explorer
+// shows.
 std::string fileIconSizes(HWND window)
 {
     DWORD process = 0;
@@ -132,14 +141,8 @@ std::string fileIconSizes(HWND window)
     if (!file)
         return "no file";
     std::string sizes;
-    // Explorer's is the first in the file's order; a name that is a string would not outlive
-    // the enumeration, a number does.
-    const auto first = [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) -> BOOL {
-        *reinterpret_cast<LPWSTR *>(found) = IS_INTRESOURCE(name) ? name : nullptr;
-        return FALSE;
-    };
     LPWSTR name = nullptr;
-    EnumResourceNamesW(file, RT_GROUP_ICON, first, reinterpret_cast<LONG_PTR>(&name));
+    EnumResourceNamesW(file, RT_GROUP_ICON, firstName, reinterpret_cast<LONG_PTR>(&name));
     HRSRC group = name ? FindResourceW(file, name, RT_GROUP_ICON) : nullptr;
     if (const auto *bytes
         = group ? static_cast<const BYTE *>(LockResource(LoadResource(file, group))) : nullptr) {
