@@ -128,8 +128,8 @@ public:
     // A one-pixel rectangle along the inside of box: light on top and left, dark on the
     // bottom and right.
     virtual void edge(const Rect &box, TColor light, TColor dark) = 0;
-    // The disc inscribed in the square, filled, its black outline on its outermost pixels.
-    virtual void disc(const Rect &square, TColor fill) = 0;
+    // The disc inscribed in the square, filled, its outline on its outermost pixels.
+    virtual void disc(const Rect &square, TColor fill, TColor outline) = 0;
     // One line of text in the font, in the font's colour; it is not clipped to its area.
     virtual void text(
         const Rect &area, std::u16string_view text, const TFont &font, const TextLayout &layout)
@@ -211,6 +211,9 @@ public:
     virtual std::unique_ptr<FormPeer> createFormPeer(TForm &form) = 0;
     // Runs the event loop until the main window, shown already, has closed; the exit code.
     virtual int run(TForm &mainForm) = 0;
+    // Whether the user has chosen a high-contrast theme, in which what the program shows takes
+    // the system's colours (Contrast); a back end repaints its windows when that changes.
+    virtual bool highContrast() const = 0;
     // Tells the user in one line, in the platform's way, of a fault in the program itself;
     // the program then ends (stopWithProgramError).
     virtual void tellProgramError(const String &line) = 0;

@@ -47,8 +47,10 @@ inline constexpr TColor clWhite = rgbColor(255, 255, 255);
 
 // The system colours the controls are painted in, by the index the system knows them by.
 inline constexpr TColor clWindowText = SystemColor | 8;
+inline constexpr TColor clHighlight = SystemColor | 13;
 inline constexpr TColor clBtnFace = SystemColor | 15;
 inline constexpr TColor clBtnShadow = SystemColor | 16;
+inline constexpr TColor clBtnText = SystemColor | 18;
 inline constexpr TColor clBtnHighlight = SystemColor | 20;
 inline constexpr TColor cl3DDkShadow = SystemColor | 21;
 inline constexpr TColor cl3DLight = SystemColor | 22;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TControl.h"
 
+#include "Contrast.h"
 #include "TForm.h"
 
 #include <algorithm>
@@ -22,6 +23,16 @@ TControl::~TControl()
         form->forget(this);
     if (m_parent)
         tellParent(false);
+}
+
+void TControl::draw(Backend::Painter &painter) const
+{
+    if (!Backend::platform().highContrast()) {
+        paint(painter);
+        return;
+    }
+    Contrast::Painter themed(painter);
+    paint(themed);
 }
 
 void TControl::setName(const String &name)

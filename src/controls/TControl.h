@@ -73,6 +73,8 @@ public:
 
     // Paints the control on its own surface, its top left corner at (0, 0).
     virtual void paint(Backend::Painter &) const { }
+    // Paints it as the user's theme has it: what a back end calls to show the control.
+    void draw(Backend::Painter &painter) const;
 
     // Events from the back end, already in the layer's terms. Keys reach the control that has
     // the focus (or the window, where none has); what it has no use for goes on to its window.

@@ -39,7 +39,7 @@ void TShape::paint(Backend::Painter &painter) const
 {
     const Backend::Rect figure = figureBounds();
     if (m_shape == stCircle) {
-        painter.disc(figure, m_brushColor);
+        painter.disc(figure, m_brushColor, clBlack);
         return;
     }
     painter.fill(figure.inset(1), m_brushColor);

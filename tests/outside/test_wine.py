@@ -228,7 +228,8 @@ def setup_installs_and_uninstalls(test):
         expect(f"{name} in the installed apps' entry", entry.get(name), value)
     # Its size in KiB, as the list shows it: the files', as Windows counts them (NSIS rounds).
     size = sum(os.path.getsize(os.path.join(folder, name)) for name in os.listdir(folder)) / 1024
-    expect("the entry's size near the files'", abs(int(entry.get("EstimatedSize", "0"), 16) - size) <= 1, True)
+    listed = int(entry.get("EstimatedSize", "0"), 16)
+    expect(f"the entry's size, {listed} KiB, within 1 KiB of the files', {size:.1f} KiB", abs(listed - size) <= 1, True)
     t = test.trainer(path=INSTALLED + r"\kalvoranz.exe")
     t.switch(0, True)
     t.key("c")
@@ -255,8 +256,8 @@ def setup_never_leaves_half_an_install(test):
     def uninstaller():
         """The silent uninstaller's command as the entry gives it: the program, /S, _?= and
         the folder (spaces and all) last."""
-        program, arguments = re.fullmatch(r'"([^"]+)" (.*)', installed_apps_entry(prefix)["QuietUninstallString"]).groups()
-        return [program, *arguments.split(" ", 1)]
+        path, arguments = re.fullmatch(r'"([^"]+)" (.*)', installed_apps_entry(prefix)["QuietUninstallString"]).groups()
+        return [path, *arguments.split(" ", 1)]
 
     t = test.trainer(path=chosen + r"\kalvoranz.exe")
     for what, command in (("the setup", [setup, "/S"]), ("the uninstaller", uninstaller())):

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // Tests that build for every platform the program runs on, without a test framework the
 // other platform lacks: each case compares what it saw with what it expected and prints
@@ -48,6 +49,13 @@ private:
     template <class Number> static std::string shown(const Number &value)
     {
         return std::to_string(value);
+    }
+    template <class Item> static std::string shown(const std::vector<Item> &items)
+    {
+        std::string all;
+        for (const Item &item : items)
+            all += (all.empty() ? "" : ", ") + shown(item);
+        return '[' + all + ']';
     }
 
     const char *m_testName;

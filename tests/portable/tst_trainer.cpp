@@ -4,6 +4,7 @@
 // the pointer and the tab order, and the sizes the texts take.
 #include "AccessibleNames.h"
 #include "Check.h"
+#include "Contrast.h"
 #include "Json.h"
 #include "TApplication.h"
 #include "Unit1.h"
@@ -316,9 +317,9 @@ public:
     {
         record("edge", box, std::to_string(light) + "/" + std::to_string(dark));
     }
-    void disc(const Backend::Rect &square, TColor fill) override
+    void disc(const Backend::Rect &square, TColor fill, TColor outline) override
     {
-        record("disc", square, std::to_string(fill));
+        record("disc", square, std::to_string(fill) + "/" + std::to_string(outline));
     }
     void text(const Backend::Rect &area, std::u16string_view text, const TFont &,
         const Backend::TextLayout &) override
@@ -422,6 +423,83 @@ void buttonLook(Check &check)
         "fill 0,0 30x25 " + face + "; edge 0,0 30x25 " + std::to_string(clBtnHighlight) + "/"
             + std::to_string(cl3DDkShadow) + "; edge 1,1 28x23 " + std::to_string(cl3DLight) + "/"
             + std::to_string(clBtnShadow) + "; text 4,4 22x17 4; ");
+}
+
+// The colours of the texts a painter was given, in order.
+class TextColours : public RecordingPainter
+{
+public:
+    using RecordingPainter::RecordingPainter;
+    std::vector<TColor> colours;
+    void text(const Backend::Rect &, std::u16string_view, const TFont &font,
+        const Backend::TextLayout &) override
+    {
+        colours.push_back(font.color);
+    }
+};
+
+std::string replaced(std::string text, const std::string &from, const std::string &to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
+        text.replace(at, from.size(), to), at += to.size();
+    return text;
+}
+
+// In a high-contrast theme the window's own colours give way to the system's: a lamp that
+// is on is in the highlight colour, one that is off in the background's, each ringed in the
+// text colour; the texts are in the text colour; the system's colours stay.
+void highContrast(Check &check)
+{
+    auto form = open();
+    clickBit(7);
+    const auto themed = [](const TControl &control) {
+        RecordingPainter recording({ control.width(), control.height() });
+        Contrast::Painter painter(recording);
+        control.paint(painter);
+        std::string all;
+        for (const std::string &call : recording.calls)
+            all += call + "; ";
+        return all;
+    };
+    const auto colours = [](TColor fill, TColor outline) {
+        return std::to_string(fill) + "/" + std::to_string(outline);
+    };
+    struct Lamp
+    {
+        const char *name;
+        const TShape *lamp;
+        TColor designed, themed;
+    };
+    for (const Lamp &row : { Lamp { "on", LampShapes[0], clRed, clHighlight },
+             Lamp { "off", LampShapes[1], clSilver, clBtnFace } }) {
+        const std::string plain = painted(*row.lamp);
+        check.equal(std::string("a lamp that is ") + row.name + ", in its own colours",
+            plain.find(colours(row.designed, clBlack)) != std::string::npos, true);
+        check.equal(std::string("a lamp that is ") + row.name + ", in high contrast",
+            themed(*row.lamp),
+            replaced(plain, colours(row.designed, clBlack), colours(row.themed, clBtnText)));
+    }
+
+    for (const TLabel *label : { form->Label4, form->HexLabel0 }) {
+        TextColours painter({ label->width(), label->height() });
+        Contrast::Painter contrast(painter);
+        label->paint(contrast);
+        const TColor expected
+            = isSystemColor(label->font().color) ? label->font().color : clBtnText;
+        check.equal("the text of " + toUtf8(label->name()) + " in high contrast", painter.colours,
+            std::vector<TColor> { expected });
+    }
+
+    struct Fill
+    {
+        TColor designed, themed;
+    };
+    for (const Fill &row :
+        { Fill { clGreen, clHighlight }, Fill { clWhite, clBtnFace }, Fill { clBlack, clBtnFace },
+            Fill { clBtnFace, clBtnFace }, Fill { clBtnShadow, clBtnShadow } }) {
+        check.equal("a fill of " + std::to_string(row.designed) + " in high contrast",
+            Contrast::fill(row.designed), row.themed);
+    }
 }
 
 // The texts size themselves to their captions as the back end measures them.
@@ -536,6 +614,7 @@ int main(int, char *argv[])
     closing(check);
     tabOrder(check);
     buttonLook(check);
+    highContrast(check);
     textSizes(check);
     namesAtStart(check);
     accessibleNames(check);

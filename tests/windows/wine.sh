@@ -23,10 +23,12 @@ set -a
 set +a
 unset WAYLAND_DISPLAY
 mkdir -p "$HOME"
-if [ ! -d "$WINEPREFIX" ]; then
+# A prefix another Wine made may not start (one made before Wine's 32-bit half was
+# installed has no 32-bit system): it is made anew.
+if [ ! -d "$WINEPREFIX" ] || ! wineboot </dev/null >/dev/null 2>&1; then
+    rm -rf "$WINEPREFIX"
     wineboot --init </dev/null >/dev/null 2>&1
 fi
-wineboot </dev/null >/dev/null 2>&1
 status=0
 wine "$@" || status=$?
 wineserver -w </dev/null >/dev/null 2>&1 || true

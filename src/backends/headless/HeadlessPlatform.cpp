@@ -61,6 +61,7 @@ public:
     }
     // Nothing can happen without a user: the loop ends at once.
     int run(TForm &) override { return 0; }
+    bool highContrast() const override { return false; }
     void tellProgramError(const String &line) override
     {
         std::fprintf(stderr, "%s\n", toUtf8(line).c_str());

@@ -120,7 +120,7 @@ void QtControlWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     QtPainter drawing(painter, *this);
-    m_control.paint(drawing);
+    m_control.draw(drawing);
 }
 
 void QtControlWidget::keyPressEvent(QKeyEvent *event)

@@ -33,7 +33,7 @@ protected:
     {
         QPainter painter(this);
         QtPainter drawing(painter, *this);
-        m_form.paint(drawing);
+        m_form.draw(drawing);
     }
 
 private:

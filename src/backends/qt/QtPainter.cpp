@@ -47,7 +47,8 @@ void fillDisc(QPainter &painter, const QRect &square, const QColor &color)
 // whole device pixels and outline and fill are drawn there as two discs, the outline as
 // thick as the scale factor rounded. The square keeps its centre on the nearest whole or
 // half device pixel, so that circles with one centre (a lamp in its ring) keep it.
-void paintScaledDisc(QPainter &painter, const QRect &circle, const QColor &brush)
+void paintScaledDisc(
+    QPainter &painter, const QRect &circle, const QColor &brush, const QColor &outlineColor)
 {
     const qreal scale = painter.deviceTransform().m11();
     const QRectF square = painter.deviceTransform().mapRect(QRectF(circle));
@@ -65,7 +66,7 @@ void paintScaledDisc(QPainter &painter, const QRect &circle, const QColor &brush
     const int outline = qMax(1, qRound(scale));
     painter.save();
     painter.setWorldTransform(painter.deviceTransform().inverted() * painter.worldTransform());
-    fillDisc(painter, onPixels, Qt::black);
+    fillDisc(painter, onPixels, outlineColor);
     fillDisc(painter, onPixels.adjusted(outline, outline, -outline, -outline), brush);
     painter.restore();
 }
@@ -99,15 +100,15 @@ void QtPainter::edge(const Backend::Rect &box, TColor light, TColor dark)
     m_painter.fillRect(rect.right(), rect.top(), 1, rect.height(), toQColor(dark));
 }
 
-void QtPainter::disc(const Backend::Rect &square, TColor fill)
+void QtPainter::disc(const Backend::Rect &square, TColor fill, TColor outline)
 {
     const QRect circle = toQRect(square);
     // A scaled screen, or an image painted at a scale.
     if (!qFuzzyCompare(m_painter.deviceTransform().m11(), 1.0)) {
-        paintScaledDisc(m_painter, circle, toQColor(fill));
+        paintScaledDisc(m_painter, circle, toQColor(fill), toQColor(outline));
         return;
     }
-    m_painter.setPen(QPen(Qt::black, 1));
+    m_painter.setPen(QPen(toQColor(outline), 1));
     m_painter.setBrush(toQColor(fill));
     // The outline is drawn on the outermost pixels of the figure, not outside it.
     m_painter.drawEllipse(circle.adjusted(0, 0, -1, -1));

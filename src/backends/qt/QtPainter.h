@@ -17,7 +17,7 @@ public:
     Backend::Size size() const override;
     void fill(const Backend::Rect &rect, TColor color) override;
     void edge(const Backend::Rect &box, TColor light, TColor dark) override;
-    void disc(const Backend::Rect &square, TColor fill) override;
+    void disc(const Backend::Rect &square, TColor fill, TColor outline) override;
     void text(const Backend::Rect &area, std::u16string_view text, const TFont &font,
         const Backend::TextLayout &layout) override;
     void focusRect(const Backend::Rect &rect) override;

@@ -161,6 +161,9 @@ public:
         return std::make_unique<QtFormPeer>(form);
     }
     int run(TForm &) override { return m_application.run(); }
+    // Qt 6.4 and 6.8 cannot tell, and the window keeps the classic palette whatever the
+    // desktop's theme.
+    bool highContrast() const override { return false; }
     void tellProgramError(const String &line) override
     {
         std::fprintf(stderr, "%s\n", toUtf8(line).c_str());

@@ -7,6 +7,8 @@ namespace {
 QColor systemColor(int index)
 {
     switch (index) {
+    case systemColorIndex(clHighlight):
+        return { 0, 120, 215 };
     case systemColorIndex(clBtnFace):
         return { 240, 240, 240 }; // must differ from silver, which a layout uses of its own
     case systemColorIndex(clBtnShadow):
@@ -17,7 +19,7 @@ QColor systemColor(int index)
         return { 105, 105, 105 };
     case systemColorIndex(cl3DLight):
         return { 227, 227, 227 };
-    default: // clWindowText, and those the window does not use
+    default: // clWindowText, clBtnText, and those the window does not use
         return { 0, 0, 0 };
     }
 }

@@ -45,11 +45,11 @@ void GdiPainter::edge(const Backend::Rect &box, TColor light, TColor dark)
     fillRect(m_dc, { r.right - 1, r.top, r.right, r.bottom }, toColorRef(dark));
 }
 
-void GdiPainter::disc(const Backend::Rect &square, TColor fill)
+void GdiPainter::disc(const Backend::Rect &square, TColor fill, TColor outline)
 {
-    const GdiObject outline(CreatePen(PS_SOLID, 1, RGB(0, 0, 0)));
+    const GdiObject ring(CreatePen(PS_SOLID, 1, toColorRef(outline)));
     const GdiObject brush(CreateSolidBrush(toColorRef(fill)));
-    const Selection pen(m_dc, outline.get());
+    const Selection pen(m_dc, ring.get());
     const Selection filling(m_dc, brush.get());
     const RECT r = onDc(square);
     Ellipse(m_dc, r.left, r.top, r.right, r.bottom);

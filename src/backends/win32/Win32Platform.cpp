@@ -43,6 +43,13 @@ public:
         return Win32Windows::runMessageLoop(main);
     }
 
+    bool highContrast() const override
+    {
+        HIGHCONTRASTW contrast { sizeof(contrast), 0, nullptr };
+        return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(contrast), &contrast, 0)
+            && (contrast.dwFlags & HCF_HIGHCONTRASTON);
+    }
+
     void tellProgramError(const String &line) override
     {
         // A program started from Explorer or the Start menu has no standard error: the line is

@@ -142,7 +142,7 @@ void paintWindow(HWND hwnd, Win32Peer &peer)
 
     const TControl &control = peer.control();
     GdiPainter whole(dc, origin, { int(client.right), int(client.bottom) });
-    control.paint(whole);
+    control.draw(whole);
     if (const auto *container = dynamic_cast<const TWinControl *>(&control)) {
         for (const TControl *child : container->controls()) {
             const Win32Peer *graphic = Win32Peer::of(child);
@@ -152,7 +152,7 @@ void paintWindow(HWND hwnd, Win32Peer &peer)
                 continue;
             GdiPainter painter(dc, { origin.x + rect.left, origin.y + rect.top },
                 { child->width(), child->height() });
-            child->paint(painter);
+            child->draw(painter);
         }
     }
     if (offscreen.dc()) {
@@ -341,6 +341,11 @@ LRESULT CALLBACK formProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
         case WM_MOUSEHWHEEL:
             form->form().wheel(wheelEvent(message, wParam));
             return 0;
+        case WM_SYSCOLORCHANGE:
+        case WM_SETTINGCHANGE:
+            // The theme, high contrast among it, may have changed: everything is painted anew.
+            RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+            break;
         case WM_ACTIVATE:
             // The focus comes back to the control that had it when the window was left.
             if (LOWORD(wParam) != WA_INACTIVE) {
