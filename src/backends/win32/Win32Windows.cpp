@@ -315,8 +315,7 @@ Backend::WheelEvent wheelEvent(UINT message, WPARAM wParam)
         event.left = -turn; // a positive tilt is to the right
     else
         event.away = turn;
-    event.modifiers.shift = GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT;
-    event.modifiers.control = GET_KEYSTATE_WPARAM(wParam) & MK_CONTROL;
+    event.modifiers = heldModifiers();
     event.lines = setting(SPI_GETWHEELSCROLLLINES);
     event.characters = setting(SPI_GETWHEELSCROLLCHARS);
     return event;
