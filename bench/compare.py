@@ -124,7 +124,9 @@ def wine_start_up(options):
     with WinePrefix() as prefix:
         variables = [f"{name}={value}" for name, value in prefix.settings().items()]
         programs = {"kalvoranz.exe": ["env", *variables, "wine", program],
-                    "Win32 + text": ["env", *variables, "wine", floor]}
+                    "Win32 + text": ["env", *variables, "wine", floor],
+                    "Win32 + controls": ["env", *variables, "wine", floor, "--controls"],
+                    "+ COM, oleacc": ["env", *variables, "wine", floor, "--controls", "--com"]}
         samples = {name: [] for name in programs}
         for round_number in range(options.runs + 1):
             for name, command in programs.items():
@@ -132,13 +134,17 @@ def wine_start_up(options):
                 if round_number > 0:
                     samples[name].append(sample)
     print(f"Under Wine, {options.runs} runs each, interleaved; the floor is Win32 + text:")
-    print(f"{'program':<14} {'settled ms (median)':>20} {'min-max':>14} {'VmHWM MiB':>10} {'it / floor':>11}")
+    print(f"{'program':<16} {'settled ms (median)':>20} {'min-max':>14} {'VmHWM MiB':>10} {'it / floor':>11}")
     medians = {name: statistics.median(s["settled_ms"] for s in runs) for name, runs in samples.items()}
     for name, runs in samples.items():
         settled = [s["settled_ms"] for s in runs]
         memory = statistics.median(s["vmhwm_kib"] for s in runs) / 1024
-        print(f"{name:<14} {medians[name]:>20.1f} {min(settled):>6.1f}-{max(settled):<7.1f} {memory:>10.1f}"
+        print(f"{name:<16} {medians[name]:>20.1f} {min(settled):>6.1f}-{max(settled):<7.1f} {memory:>10.1f}"
               f" {medians[name] / medians['Win32 + text']:>11.2f}")
+    print(f"The trainer's windows, fonts and texts (Win32 + controls over Win32 + text):"
+          f" {medians['Win32 + controls'] / medians['Win32 + text']:.2f} ×; kalvoranz.exe over Win32 + controls:"
+          f" {medians['kalvoranz.exe'] / medians['Win32 + controls']:.2f} ×; over those with COM and oleacc:"
+          f" {medians['kalvoranz.exe'] / medians['+ COM, oleacc']:.2f} ×")
     ratio = medians["kalvoranz.exe"] / medians["Win32 + text"]
     return ("Wine start-up, ours / Win32 + text", f"{ratio:.2f}", "at most 1.10", ratio <= 1.10)
 
