@@ -16,8 +16,8 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib
 
 import layout
-from xtools import (DEADLINE, RED, SILVER, WHITE, Failed, Screenshot, expect, find_window, tool, wait_for,
-                    wait_until_equal, window_area)
+from xtools import (DEADLINE, RED, SILVER, WHITE, Failed, Screenshot, expect, find_window, tool, visible_windows,
+                    wait_for, wait_until_equal, window_area)
 
 
 def _execve_without_arguments(path, environment):
@@ -122,6 +122,9 @@ class Program:
         self.errors = tempfile.TemporaryFile()
         # What the session's screen reader says from here on is about this run.
         self.speech_start = session.speech_mark() if session.screen_reader else None
+        # A window that is there already is not this run's: where the window cannot be told by
+        # its process (under Wine), a run that has just ended may still show its own.
+        self.windows_before = set(visible_windows())
         self.process = self.build.start(path, arguments, variables, self.errors)
         self.window = wait_for("the window Kalvoranz", self._find_window)
         self.reader = self.build.reader(self)
@@ -133,7 +136,7 @@ class Program:
 
     def _find_window(self):
         self._expect_running()
-        return find_window(self.build.window_owner(self.process))
+        return find_window(self.build.window_owner(self.process), besides=self.windows_before)
 
     def __enter__(self):
         return self

@@ -78,14 +78,21 @@ def expect(what, seen, expected):
         raise Failed(f"{what}: expected {expected!r}, saw {seen!r}")
 
 
-def find_window(pid=None):
-    """The first visible window named Kalvoranz, of process pid where given; "" while none is."""
+def visible_windows(pid=None):
+    """The visible windows named Kalvoranz, of process pid where given."""
     # --all: by default a window that meets any one condition is found, so the window of a
     # program that is still going away would do.
     search = ["xdotool", "search", "--all", "--onlyvisible", "--name", WINDOW_NAME]
     if pid is not None:
         search[3:3] = ["--pid", str(pid)]
-    return tool(*search, may_find_nothing=True).split("\n")[0]
+    return [window for window in tool(*search, may_find_nothing=True).split("\n") if window]
+
+
+def find_window(pid=None, besides=()):
+    """The first visible window named Kalvoranz, of process pid where given, other than those
+    besides; "" while none is."""
+    found = [window for window in visible_windows(pid) if window not in besides]
+    return found[0] if found else ""
 
 
 def window_area(window):
