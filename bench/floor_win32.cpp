@@ -20,10 +20,10 @@ struct Face
     int height;
     bool bold, italic;
 };
-constexpr Face Faces[] = { { L"MS Sans Serif", 11, false, false }, { L"Courier New", 16, true, false },
-    { L"Courier New", 19, true, false }, { L"Courier New", 48, true, false },
-    { L"Times New Roman", 16, true, true }, { L"Times New Roman", 21, true, true },
-    { L"MS Sans Serif", 11, true, false } };
+constexpr Face Faces[] = { { L"MS Sans Serif", 11, false, false },
+    { L"Courier New", 16, true, false }, { L"Courier New", 19, true, false },
+    { L"Courier New", 48, true, false }, { L"Times New Roman", 16, true, true },
+    { L"Times New Roman", 21, true, true }, { L"MS Sans Serif", 11, true, false } };
 constexpr int FaceCount = int(sizeof(Faces) / sizeof(Faces[0]));
 HFONT fonts[FaceCount];
 
@@ -91,8 +91,9 @@ LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 HFONT makeFont(const Face &face)
 {
-    return CreateFontW(-face.height, 0, 0, 0, face.bold ? FW_BOLD : FW_NORMAL, face.italic, FALSE, FALSE,
-        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face.name);
+    return CreateFontW(-face.height, 0, 0, 0, face.bold ? FW_BOLD : FW_NORMAL, face.italic, FALSE,
+        FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+        DEFAULT_PITCH, face.name);
 }
 
 } // namespace
@@ -111,28 +112,29 @@ int main(int argc, char *argv[])
     }
     HINSTANCE instance = GetModuleHandleW(nullptr);
     for (const wchar_t *name : { L"Floor", L"FloorPanel", L"FloorButton" }) {
-        const WNDCLASSW windowClass { 0, procedure, 0, 0, instance, nullptr, LoadCursorW(nullptr, IDC_ARROW),
-            reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), nullptr, name };
+        const WNDCLASSW windowClass { 0, procedure, 0, 0, instance, nullptr,
+            LoadCursorW(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), nullptr,
+            name };
         RegisterClassW(&windowClass);
     }
-    HWND window = CreateWindowExW(0, L"Floor", L"Floor", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 281, 114, 546,
-        428, nullptr, nullptr, instance, nullptr);
+    HWND window = CreateWindowExW(0, L"Floor", L"Floor", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 281,
+        114, 546, 428, nullptr, nullptr, instance, nullptr);
     fonts[0] = makeFont(Faces[0]);
     if (controls) {
         for (int i = 1; i < FaceCount; ++i)
             fonts[i] = makeFont(Faces[i]);
         // The trainer's panel, group box, eight bit buttons, RESET and the close button.
-        HWND panel = CreateWindowExW(0, L"FloorPanel", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 8, 8,
-            521, 385, window, nullptr, instance, nullptr);
-        CreateWindowExW(0, L"FloorPanel", L"", WS_CHILD | WS_VISIBLE, 16, 56, 480, 80, panel, nullptr, instance,
-            nullptr);
+        HWND panel = CreateWindowExW(0, L"FloorPanel", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+            8, 8, 521, 385, window, nullptr, instance, nullptr);
+        CreateWindowExW(0, L"FloorPanel", L"", WS_CHILD | WS_VISIBLE, 16, 56, 480, 80, panel,
+            nullptr, instance, nullptr);
         for (int i = 0; i < 10; ++i) {
-            CreateWindowExW(0, L"FloorButton", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 24 + i * 48, 296, 40, 25,
-                panel, nullptr, instance, nullptr);
+            CreateWindowExW(0, L"FloorButton", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 24 + i * 48,
+                296, 40, 25, panel, nullptr, instance, nullptr);
         }
     } else {
-        HWND text = CreateWindowExW(0, L"STATIC", L"Bit 7", WS_CHILD | WS_VISIBLE, 8, 8, 60, 16, window, nullptr,
-            instance, nullptr);
+        HWND text = CreateWindowExW(0, L"STATIC", L"Bit 7", WS_CHILD | WS_VISIBLE, 8, 8, 60, 16,
+            window, nullptr, instance, nullptr);
         SendMessageW(text, WM_SETFONT, reinterpret_cast<WPARAM>(fonts[0]), TRUE);
     }
     ShowWindow(window, SW_SHOWNORMAL);
