@@ -348,12 +348,19 @@ private:
     Backend::Size m_size;
 };
 
-std::string painted(const TControl &control)
+enum class Theme { Own, HighContrast };
+
+std::string painted(const TControl &control, Theme theme = Theme::Own)
 {
-    RecordingPainter painter({ control.width(), control.height() });
-    control.paint(painter);
+    RecordingPainter recording({ control.width(), control.height() });
+    if (theme == Theme::HighContrast) {
+        Contrast::Painter painter(recording);
+        control.paint(painter);
+    } else {
+        control.paint(recording);
+    }
     std::string all;
-    for (const std::string &call : painter.calls)
+    for (const std::string &call : recording.calls)
         all += call + "; ";
     return all;
 }
@@ -440,8 +447,9 @@ public:
 
 std::string replaced(std::string text, const std::string &from, const std::string &to)
 {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
-        text.replace(at, from.size(), to), at += to.size();
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
     return text;
 }
 
@@ -452,15 +460,6 @@ void highContrast(Check &check)
 {
     auto form = open();
     clickBit(7);
-    const auto themed = [](const TControl &control) {
-        RecordingPainter recording({ control.width(), control.height() });
-        Contrast::Painter painter(recording);
-        control.paint(painter);
-        std::string all;
-        for (const std::string &call : recording.calls)
-            all += call + "; ";
-        return all;
-    };
     const auto colours = [](TColor fill, TColor outline) {
         return std::to_string(fill) + "/" + std::to_string(outline);
     };
@@ -476,7 +475,7 @@ void highContrast(Check &check)
         check.equal(std::string("a lamp that is ") + row.name + ", in its own colours",
             plain.find(colours(row.designed, clBlack)) != std::string::npos, true);
         check.equal(std::string("a lamp that is ") + row.name + ", in high contrast",
-            themed(*row.lamp),
+            painted(*row.lamp, Theme::HighContrast),
             replaced(plain, colours(row.designed, clBlack), colours(row.themed, clBtnText)));
     }
 
