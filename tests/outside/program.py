@@ -57,6 +57,9 @@ class LinuxBuild:
     def window_owner(self, process):
         return process.pid
 
+    def scale(self, variables):
+        return float(variables.get("QT_SCALE_FACTOR", "1"))
+
     def reader(self, program):
         return AtspiTree(program) if program.session.accessibility else None
 
@@ -92,6 +95,9 @@ class WindowsBuild:
     def window_owner(self, process):
         return None
 
+    def scale(self, variables):
+        return self.prefix.dpi / 96
+
     def reader(self, program):
         return OleaccTree(program, self.prefix, self.probe)
 
@@ -117,7 +123,7 @@ class Program:
         self.build = build or LinuxBuild()
         variables = self.build.environment(environment)
         # Points of the window's layout are in its own pixels, device pixels on the screen.
-        self.scale = float(variables.get("QT_SCALE_FACTOR", "1"))
+        self.scale = self.build.scale(variables)
         # A file, not a pipe: a sanitizer report may be longer than a pipe holds.
         self.errors = tempfile.TemporaryFile()
         # What the session's screen reader says from here on is about this run.

@@ -5,9 +5,11 @@ the same keys and pointer as on Linux, its own reference pictures, what assistiv
 on Windows reads (KALVORANZ_PROBE), and its setup (KALVORANZ_SETUP). See scenario.py for how
 to run it.
 """
+import itertools
 import os
 import re
 
+import layout
 from expectations import NAMES_AT_START, OUTER
 from program import Program, WindowsBuild
 from scenario import (AT_THE_WINDOW, SessionTest, a_held_button_is_drawn_sunken, bit_by_pointer, ends_by,
@@ -159,6 +161,39 @@ def its_icons(t):
 SMALL_SCREEN = (800, 600)
 
 
+def texts_running_into_another(tree):
+    """The pairs of texts shown whose accessible rectangles overlap, by name."""
+    texts = [node for node in tree if node.role == "static text" and "invisible" not in node.states]
+
+    def overlap(a, b):
+        (ax, ay, aw, ah), (bx, by, bw, bh) = a.location, b.location
+        return ax < bx + bw and bx < ax + aw and ay < by + bh and by < ay + ah
+    return [(a.name, b.name) for a, b in itertools.combinations(texts, 2) if overlap(a, b)]
+
+
+def in_proportion(t):
+    """At the screen's density, the window as it is designed for 96 dpi, in the density's
+    pixels: its client area; its buttons where the layout has them, to the pixel (rounding
+    apart); no text running into another, as none does at 96 dpi; a bit switched by the
+    pointer."""
+    dpi = round(t.scale * 96)
+
+    def device(length):
+        return (2 * length * dpi + 96) // 192  # the nearest pixel, a half up, as Windows rounds
+    left, top, width, height = t.client()
+    expect("the client area", (width, height), (device(538), device(401)))
+    buttons = [(f"Bit {bit}", layout.bit_button(bit)) for bit in (7, 0)]
+    buttons += [("RESET", layout.control("BitBtn2")), ("Schließen", layout.control("BitBtn3"))]
+    for name, (x, y, w, h) in buttons:
+        bx, by, bw, bh = t.named(name).location
+        seen = (bx - left, by - top, bx - left + bw, by - top + bh)
+        wanted = tuple(device(v) for v in (x, y, x + w, y + h))
+        expect(f"where {name} is, within a pixel",
+               tuple(e if abs(s - e) <= 1 else s for s, e in zip(seen, wanted)), wanted)
+    expect("texts running into another", texts_running_into_another(t.reader.tree()), [])
+    bit_by_pointer(4)(t)
+
+
 def opens_moved_onto_a_small_screen(t):
     """On a screen whose right edge it would cross at its place, the window opens moved in no
     further than needed: its right edge on the screen's, at its own height."""
@@ -296,13 +331,15 @@ def setup_never_leaves_half_an_install(test):
 
 
 class WineSessionTest(SessionTest):
-    """The tests of a session with a window manager and a Wine prefix of its own."""
+    """The tests of a session with a window manager and a Wine prefix of its own, whose screen
+    has DPI pixels an inch."""
     SESSION = {"window_manager": True}
+    DPI = 96
 
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.prefix = cls.enterClassContext(WinePrefix())
+        cls.prefix = cls.enterClassContext(WinePrefix(cls.DPI))
         cls.probe = environment_path("KALVORANZ_PROBE")
         if cls.probe is None:
             raise Failed("KALVORANZ_PROBE names no accessibility probe")
@@ -317,6 +354,7 @@ class WineSessionTest(SessionTest):
     ("looks like its reference pictures",
      with_trainer(lambda t: looks_like_its_reference_pictures(t, "wine-"))),
     ("the accessible tree", with_trainer(accessible_tree_on_windows)),
+    ("the window in proportion", with_trainer(in_proportion)),
     *[(f"bit {bit} on and off by pointer", with_trainer(bit_by_pointer(bit))) for bit in (7, 4, 0)],
     ("Esc during a press resets", with_trainer(escape_during_a_press_resets)),
     ("a held button is drawn sunken", with_trainer(a_held_button_is_drawn_sunken)),
@@ -331,6 +369,23 @@ class WineSessionTest(SessionTest):
 ])
 class WineSession(WineSessionTest):
     """At the window on an ordinary screen, and the setup."""
+
+
+# On denser screens: 125 %, 150 % and 200 % in Windows' display settings.
+@rows([("the window in proportion", with_trainer(in_proportion))])
+class WineSessionAt120Dpi(WineSessionTest):
+    DPI = 120
+
+
+@rows([("the window in proportion", with_trainer(in_proportion)),
+       ("looks like its reference picture", with_trainer(lambda t: expect_reference(t, "wine-144dpi-start")))])
+class WineSessionAt144Dpi(WineSessionTest):
+    DPI = 144
+
+
+@rows([("the window in proportion", with_trainer(in_proportion))])
+class WineSessionAt192Dpi(WineSessionTest):
+    DPI = 192
 
 
 # No window manager: openbox would move the window onto the screen itself, as Windows does not.

@@ -14,7 +14,8 @@ from xtools import DEADLINE, Failed
 # What a default Windows 10 gives the classic controls, the classic frame (no visual theme,
 # the classic title bar and border, whatever Wine's release would choose), and the fonts that
 # serve the classic faces here: Debian's fonts-wine for "MS Sans Serif", the Liberation fonts
-# for the others.
+# for the others and for "Microsoft Sans Serif", the outline face of "MS Sans Serif" that
+# Windows has on denser screens (the Linux build chooses Liberation Sans there too).
 REGISTRY = r"""REGEDIT4
 
 [HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\ThemeManager]
@@ -38,6 +39,7 @@ REGISTRY = r"""REGEDIT4
 [HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
 "Times New Roman"="Liberation Serif"
 "Courier New"="Liberation Mono"
+"Microsoft Sans Serif"="Liberation Sans"
 
 [HKEY_CURRENT_USER\Software\Wine\X11 Driver]
 "Decorated"="N"
@@ -57,13 +59,24 @@ def _settings():
     return settings
 
 
+# The screen's density, in pixels an inch, as Windows' display settings give it.
+DENSITY = r"""
+[HKEY_CURRENT_USER\Control Panel\Desktop]
+"LogPixels"=dword:{dpi:08x}
+
+[HKEY_CURRENT_CONFIG\Software\Fonts]
+"LogPixels"=dword:{dpi:08x}
+"""
+
+
 class WinePrefix:
     """A Wine prefix made for one run, removed with it, with a private home, no desktop
-    files written, the classic colours and fonts, and a server that stays for the whole run
-    (every start is then about a second). Its programs use the display of this process's
-    environment when they start."""
+    files written, the classic colours and fonts, a screen of dpi pixels an inch, and a server
+    that stays for the whole run (every start is then about a second). Its programs use the
+    display of this process's environment when they start."""
 
-    def __init__(self):
+    def __init__(self, dpi=96):
+        self.dpi = dpi
         self.folder = tempfile.mkdtemp(prefix="kalvoranz-wine-")
         self.log = os.path.join(self.folder, "wine.log")
 
@@ -85,9 +98,9 @@ class WinePrefix:
                     os.symlink(font, target)
             registry = os.path.join(self.folder, "classic.reg")
             with open(registry, "w", encoding="ascii") as file:
-                file.write(REGISTRY)
+                file.write(REGISTRY + DENSITY.format(dpi=self.dpi))
             self.run("the classic colours and fonts", "wine", "regedit", registry)
-            # The font replacements count from the next server on. Its services are started
+            # The font replacements and the density count from the next server on. Its services are started
             # here too, their output in the log: started by a program of the run, they would
             # hold that program's output open after it has ended.
             self.run("ending the first server", "wineserver", "-k")

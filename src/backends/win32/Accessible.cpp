@@ -77,13 +77,12 @@ long stateOf(const TControl *control)
 // Where a control shows on the screen; for a shape, its figure.
 RECT locationOf(const TControl *control)
 {
-    RECT rect = peerOf(control).screenRect();
+    const Win32Peer &peer = peerOf(control);
+    RECT rect = peer.screenRect();
     if (const auto *shape = dynamic_cast<const TShape *>(control)) {
-        const Backend::Rect figure = shape->figureBounds();
-        rect.left += figure.left;
-        rect.top += figure.top;
-        rect.right = rect.left + figure.width;
-        rect.bottom = rect.top + figure.height;
+        RECT figure = peer.scale().toDevice(shape->figureBounds());
+        OffsetRect(&figure, rect.left, rect.top);
+        rect = figure;
     }
     return rect;
 }

@@ -17,18 +17,24 @@ void fillRect(HDC dc, const RECT &rect, COLORREF color)
 
 } // namespace
 
-GdiPainter::GdiPainter(HDC dc, POINT origin, Backend::Size size)
+GdiPainter::GdiPainter(HDC dc, POINT origin, Backend::Size size, const Scale &scale)
     : m_dc(dc)
     , m_origin(origin)
     , m_size(size)
+    , m_scale(scale)
 {
 }
 
 RECT GdiPainter::onDc(const Backend::Rect &rect) const
 {
-    const int left = int(m_origin.x) + rect.left;
-    const int top = int(m_origin.y) + rect.top;
-    return { left, top, left + rect.width, top + rect.height };
+    RECT device = m_scale.toDevice(rect);
+    OffsetRect(&device, m_origin.x, m_origin.y);
+    return device;
+}
+
+POINT GdiPainter::onDc(int x, int y) const
+{
+    return { m_origin.x + m_scale.toDevice(x), m_origin.y + m_scale.toDevice(y) };
 }
 
 void GdiPainter::fill(const Backend::Rect &rect, TColor color)
@@ -36,18 +42,19 @@ void GdiPainter::fill(const Backend::Rect &rect, TColor color)
     fillRect(m_dc, onDc(rect), toColorRef(color));
 }
 
+// The edge's four lines are each a layout pixel wide, and meet as they do at 96 dpi.
 void GdiPainter::edge(const Backend::Rect &box, TColor light, TColor dark)
 {
-    const RECT r = onDc(box);
-    fillRect(m_dc, { r.left, r.top, r.right - 1, r.top + 1 }, toColorRef(light));
-    fillRect(m_dc, { r.left, r.top, r.left + 1, r.bottom - 1 }, toColorRef(light));
-    fillRect(m_dc, { r.left, r.bottom - 1, r.right, r.bottom }, toColorRef(dark));
-    fillRect(m_dc, { r.right - 1, r.top, r.right, r.bottom }, toColorRef(dark));
+    fill({ box.left, box.top, box.width - 1, 1 }, light);
+    fill({ box.left, box.top, 1, box.height - 1 }, light);
+    fill({ box.left, box.bottom() - 1, box.width, 1 }, dark);
+    fill({ box.right() - 1, box.top, 1, box.height }, dark);
 }
 
 void GdiPainter::disc(const Backend::Rect &square, TColor fill, TColor outline)
 {
-    const GdiObject ring(CreatePen(PS_SOLID, 1, toColorRef(outline)));
+    // The outline inside the square, as wide as a layout pixel.
+    const GdiObject ring(CreatePen(PS_INSIDEFRAME, m_scale.toDevice(1), toColorRef(outline)));
     const GdiObject brush(CreateSolidBrush(toColorRef(fill)));
     const Selection pen(m_dc, ring.get());
     const Selection filling(m_dc, brush.get());
@@ -59,7 +66,7 @@ void GdiPainter::text(const Backend::Rect &area, std::u16string_view text, const
     const Backend::TextLayout &layout)
 {
     const RECT r = onDc(area);
-    SelectObject(m_dc, fontHandle(font));
+    SelectObject(m_dc, fontHandle(font, m_scale));
     SetTextColor(m_dc, toColorRef(font.color));
     SetBkMode(m_dc, TRANSPARENT);
     const auto *characters = reinterpret_cast<const wchar_t *>(text.data());
@@ -77,15 +84,13 @@ void GdiPainter::text(const Backend::Rect &area, std::u16string_view text, const
             DT_SINGLELINE | DT_LEFT | (layout.middle ? DT_VCENTER : DT_TOP));
         return;
     }
-    // Each character at the advance the font reports, so that the text takes exactly the
-    // room it was measured to take (Wine otherwise places scaled glyphs a little apart).
-    std::vector<int> ends(std::size_t(length) + 1);
-    SIZE extent {};
-    GetTextExtentExPointW(m_dc, characters, length, 0, nullptr, ends.data(), &extent);
+    // Each character where it was measured to end, so that the text takes exactly the room
+    // it was measured to take (Wine otherwise places scaled glyphs a little apart).
+    const Win32Windows::Measured measured = Win32Windows::measure(font, m_scale, text);
     std::vector<int> advances(std::size_t(length) + 1);
-    for (int i = 0; i < length; ++i)
-        advances[std::size_t(i)] = ends[std::size_t(i)] - (i ? ends[std::size_t(i) - 1] : 0);
-    const int room = int(r.right - r.left) - int(extent.cx);
+    for (std::size_t i = 0; i < measured.ends.size(); ++i)
+        advances[i] = measured.ends[i] - (i ? measured.ends[i - 1] : 0);
+    const int room = int(r.right - r.left) - measured.width();
     const int left = int(r.left)
         + (layout.alignment == taCenter              ? room / 2
                 : layout.alignment == taRightJustify ? room
@@ -107,38 +112,40 @@ void GdiPainter::focusRect(const Backend::Rect &rect)
     DrawFocusRect(m_dc, &r);
 }
 
-// The stock pictures on their 16-pixel square: a red ring with a bar for "No", a door with
-// an arrow leading out for "Close".
+// The stock pictures on their 16-pixel square, drawn at the scale: a red ring with a bar for
+// "No", a door with an arrow leading out for "Close".
 void GdiPainter::glyph(Backend::Glyph glyph, const Backend::Rect &square)
 {
-    const RECT box = onDc(square);
-    const int left = int(box.left);
-    const int top = int(box.top);
-    const auto at = [left, top](int x, int y) { return POINT { left + x, top + y }; };
+    const auto at = [this, &square](int x, int y) { return onDc(square.left + x, square.top + y); };
+    const auto pen = [this](int width, COLORREF color) {
+        return GdiObject(CreatePen(PS_SOLID, m_scale.toDevice(width), color));
+    };
     switch (glyph) {
     case Backend::Glyph::No: {
-        const GdiObject red(CreatePen(PS_SOLID, 2, RGB(192, 0, 0)));
-        const Selection pen(m_dc, red.get());
+        const GdiObject red = pen(2, RGB(192, 0, 0));
+        const Selection drawing(m_dc, red.get());
         const Selection filling(m_dc, GetStockObject(NULL_BRUSH));
-        Ellipse(m_dc, left + 2, top + 2, left + 15, top + 15);
-        MoveToEx(m_dc, left + 4, top + 4, nullptr);
-        LineTo(m_dc, left + 12, top + 12);
+        const RECT ring = onDc({ square.left + 2, square.top + 2, 13, 13 });
+        Ellipse(m_dc, ring.left, ring.top, ring.right, ring.bottom);
+        const POINT bar[] = { at(4, 4), at(12, 12) };
+        Polyline(m_dc, bar, 2);
         break;
     }
     case Backend::Glyph::Close: {
-        const GdiObject gray(CreatePen(PS_SOLID, 1, RGB(64, 64, 64)));
+        const GdiObject gray = pen(1, RGB(64, 64, 64));
         const GdiObject white(CreateSolidBrush(RGB(255, 255, 255)));
         const GdiObject olive(CreateSolidBrush(RGB(128, 128, 0)));
-        const GdiObject green(CreatePen(PS_SOLID, 2, RGB(0, 128, 0)));
+        const GdiObject green = pen(2, RGB(0, 128, 0));
         {
-            const Selection pen(m_dc, gray.get());
+            const Selection drawing(m_dc, gray.get());
             const Selection frame(m_dc, white.get());
-            Rectangle(m_dc, left + 5, top + 1, left + 15, top + 15);
+            const RECT jamb = onDc({ square.left + 5, square.top + 1, 10, 14 });
+            Rectangle(m_dc, jamb.left, jamb.top, jamb.right, jamb.bottom);
             const POINT door[] = { at(5, 1), at(10, 3), at(10, 15), at(5, 14) };
             const Selection leaf(m_dc, olive.get());
             Polygon(m_dc, door, 4);
         }
-        const Selection pen(m_dc, green.get());
+        const Selection drawing(m_dc, green.get());
         const POINT arrow[][2]
             = { { at(1, 8), at(5, 8) }, { at(1, 8), at(3, 6) }, { at(1, 8), at(3, 10) } };
         for (const auto &line : arrow)
@@ -148,24 +155,22 @@ void GdiPainter::glyph(Backend::Glyph glyph, const Backend::Rect &square)
     }
 }
 
-// An etched frame whose top runs through the middle of its caption.
+// An etched frame, sunken outside and raised inside, whose top runs through the middle of
+// its caption.
 void GdiPainter::groupFrame(
     const Backend::Rect &box, std::u16string_view caption, const TFont &font, TColor background)
 {
-    const RECT r = onDc(box);
-    const SIZE text = Win32Windows::textExtent(font, caption);
-    RECT frame = r;
-    frame.top += text.cy / 2;
-    DrawEdge(m_dc, &frame, EDGE_ETCHED, BF_RECT);
+    const SIZE measured = Win32Windows::textExtent(font, m_scale, caption);
+    const Backend::Size title { m_scale.extentToLayout(int(measured.cx)),
+        m_scale.extentToLayout(int(measured.cy)) };
+    Backend::Rect frame = box;
+    frame.top += title.height / 2;
+    frame.height -= title.height / 2;
+    edge(frame, clBtnShadow, clBtnHighlight);
+    edge(frame.inset(1), clBtnHighlight, clBtnShadow);
     if (caption.empty())
         return;
-    RECT title { r.left + 8, r.top, r.left + 8 + text.cx + 2, r.top + text.cy };
     // The caption's background breaks the frame.
-    fillRect(m_dc, title, toColorRef(background));
-    SelectObject(m_dc, fontHandle(font));
-    SetTextColor(m_dc, toColorRef(font.color));
-    SetBkMode(m_dc, TRANSPARENT);
-    title.left += 1;
-    DrawTextW(m_dc, reinterpret_cast<const wchar_t *>(caption.data()), int(caption.size()), &title,
-        DT_LEFT | DT_TOP | DT_SINGLELINE);
+    fill({ box.left + 8, box.top, title.width + 2, title.height }, background);
+    text({ box.left + 9, box.top, title.width, title.height }, caption, font, {});
 }

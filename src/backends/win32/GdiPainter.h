@@ -2,15 +2,16 @@
 #pragma once
 
 #include "Backend.h"
+#include "Dpi.h"
 
 #include <windows.h>
 
 // The control layer's drawing on a GDI device context, for one control: its surface begins
-// at origin in the context, and is size large.
+// at origin in the context, and is size layout pixels large, each shown at the scale.
 class GdiPainter : public Backend::Painter
 {
 public:
-    GdiPainter(HDC dc, POINT origin, Backend::Size size);
+    GdiPainter(HDC dc, POINT origin, Backend::Size size, const Scale &scale);
 
     Backend::Size size() const override { return m_size; }
     void fill(const Backend::Rect &rect, TColor color) override;
@@ -24,10 +25,12 @@ public:
         TColor background) override;
 
 private:
-    // A rectangle of the surface in the context's coordinates.
+    // A rectangle or point of the surface in the context's coordinates.
     RECT onDc(const Backend::Rect &rect) const;
+    POINT onDc(int x, int y) const;
 
     HDC m_dc;
     POINT m_origin;
     Backend::Size m_size;
+    Scale m_scale;
 };

@@ -8,15 +8,6 @@
 #include "TForm.h"
 #include "Win32Windows.h"
 
-namespace {
-
-RECT toRECT(const Backend::Rect &rect)
-{
-    return { rect.left, rect.top, rect.right(), rect.bottom() };
-}
-
-} // namespace
-
 Win32Peer::Win32Peer(TControl &control, Backend::PeerKind kind)
     : m_control(control)
     , m_kind(kind)
@@ -61,7 +52,7 @@ void Win32Peer::realize()
 
 RECT Win32Peer::inParentWindow(const Backend::Rect &bounds) const
 {
-    RECT rect = toRECT(bounds);
+    RECT rect = scale().toDevice(bounds);
     if (m_parent) {
         const POINT offset = m_parent->scrollOffset();
         OffsetRect(&rect, -offset.x, -offset.y);
@@ -91,12 +82,27 @@ RECT Win32Peer::screenRect() const
     return rect;
 }
 
+void Win32Peer::placeWindow()
+{
+    const RECT rect = clientRect();
+    SetWindowPos(m_hwnd, nullptr, rect.left, rect.top, rect.right - rect.left,
+        rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Peer::placeAll()
+{
+    if (m_hwnd && m_parent)
+        placeWindow();
+    if (const auto *container = dynamic_cast<const TWinControl *>(&m_control)) {
+        for (TControl *child : container->controls())
+            of(child)->placeAll();
+    }
+}
+
 void Win32Peer::setBounds(const Backend::Rect &bounds)
 {
     if (m_hwnd) {
-        const RECT rect = clientRect();
-        SetWindowPos(m_hwnd, nullptr, rect.left, rect.top, rect.right - rect.left,
-            rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        placeWindow();
         return;
     }
     // A graphic control: where it was and where it is now are painted anew.
@@ -123,8 +129,9 @@ void Win32Peer::setFont(const TFont &)
 
 Backend::Size Win32Peer::textExtent(std::u16string_view text) const
 {
-    const SIZE size = Win32Windows::textExtent(m_control.font(), text);
-    return { int(size.cx), int(size.cy) };
+    const Scale scale = this->scale();
+    const SIZE size = Win32Windows::textExtent(m_control.font(), scale, text);
+    return { scale.extentToLayout(int(size.cx)), scale.extentToLayout(int(size.cy)) };
 }
 
 void Win32Peer::repaint()
@@ -158,6 +165,7 @@ Win32FormPeer::Win32FormPeer(TForm &form)
 {
     Win32Windows::registerClasses();
     setWindow(Win32Windows::createWindow(*this, nullptr));
+    m_scale = Dpi::ofWindow(hwnd());
 }
 
 TForm &Win32FormPeer::form() const
@@ -177,39 +185,116 @@ void Win32FormPeer::setCaption(const String &caption)
 
 void Win32FormPeer::setIcon(const String &name)
 {
-    Icons::Icon shown = Icons::load(name, GetSystemMetrics(SM_CXSMICON));
+    m_iconName = name;
+    showSmallIcon();
+}
+
+void Win32FormPeer::showSmallIcon()
+{
+    Icons::Icon shown = Icons::load(m_iconName, Dpi::systemMetric(SM_CXSMICON, m_scale));
     SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(shown.get()));
     // The icon shown before is destroyed only now that the window no longer shows it.
     m_smallIcon = std::move(shown);
 }
 
+RECT Win32FormPeer::frame(const Scale &scale) const
+{
+    return Dpi::frame(DWORD(GetWindowLongW(hwnd(), GWL_STYLE)),
+        DWORD(GetWindowLongW(hwnd(), GWL_EXSTYLE)), scale);
+}
+
+SIZE Win32FormPeer::outerSize(Backend::Size client) const
+{
+    const RECT frame = this->frame(m_scale);
+    return { m_scale.toDevice(client.width) + frame.left + frame.right,
+        m_scale.toDevice(client.height) + frame.top + frame.bottom };
+}
+
+// The designed bounds are the layout's, with the frame Windows gives at 96 dpi: at another
+// density the client area keeps its size in layout pixels, and the frame is the density's.
 // The window opens on the work area of the monitor nearest to its designed place
 // (Placement::onArea).
 void Win32FormPeer::setDesignedBounds(const Backend::Rect &outer)
 {
-    const RECT wanted { outer.left, outer.top, outer.right(), outer.bottom() };
+    const RECT designedFrame = frame(Scale());
+    const Backend::Size client { outer.width - designedFrame.left - designedFrame.right,
+        outer.height - designedFrame.top - designedFrame.bottom };
+    const SIZE size = outerSize(client);
+    const Backend::Rect wanted { m_scale.toDevice(outer.left), m_scale.toDevice(outer.top),
+        int(size.cx), int(size.cy) };
+    const RECT wantedRect { wanted.left, wanted.top, wanted.right(), wanted.bottom() };
     MONITORINFO monitor {};
     monitor.cbSize = sizeof(monitor);
-    Backend::Point place { outer.left, outer.top };
-    if (GetMonitorInfoW(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    Backend::Point place { wanted.left, wanted.top };
+    if (GetMonitorInfoW(MonitorFromRect(&wantedRect, MONITOR_DEFAULTTONEAREST), &monitor)) {
         const RECT &work = monitor.rcWork;
         place = Placement::onArea(
-            outer, { work.left, work.top, work.right - work.left, work.bottom - work.top });
+            wanted, { work.left, work.top, work.right - work.left, work.bottom - work.top });
     }
-    SetWindowPos(hwnd(), nullptr, place.x, place.y, outer.width, outer.height,
-        SWP_NOZORDER | SWP_NOACTIVATE);
+    placeWithClient({ place.x, place.y }, client);
+}
+
+SIZE Win32FormPeer::clientSize() const
+{
+    RECT client;
+    GetClientRect(hwnd(), &client);
+    const LONG style = GetWindowLongW(hwnd(), GWL_STYLE);
+    if (style & WS_VSCROLL)
+        client.right += Dpi::systemMetric(SM_CXVSCROLL, m_scale);
+    if (style & WS_HSCROLL)
+        client.bottom += Dpi::systemMetric(SM_CYHSCROLL, m_scale);
+    return { client.right, client.bottom };
+}
+
+// The frame is what Windows says it gives the window at its density, or what it turns out to
+// be where that differs (Wine draws every frame at the system's density).
+void Win32FormPeer::placeWithClient(POINT at, Backend::Size client)
+{
+    const SIZE wanted { m_scale.toDevice(client.width), m_scale.toDevice(client.height) };
+    SIZE outer = outerSize(client);
+    const Scale scale = m_scale;
+    SetWindowPos(hwnd(), nullptr, at.x, at.y, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    // Moved onto a monitor of another density, the window has been placed anew for that.
+    if (m_scale != scale)
+        return;
+    const SIZE shown = clientSize();
+    if (shown.cx != wanted.cx || shown.cy != wanted.cy) {
+        outer.cx += wanted.cx - shown.cx;
+        outer.cy += wanted.cy - shown.cy;
+        SetWindowPos(
+            hwnd(), nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void Win32FormPeer::changeScale(const Scale &scale, const RECT &suggested)
+{
+    if (scale == m_scale)
+        return;
+    const SIZE shown = clientSize();
+    const Backend::Size client { m_scale.lengthToLayout(int(shown.cx)),
+        m_scale.lengthToLayout(int(shown.cy)) };
+    const Backend::Point content { m_scale.lengthToLayout(int(scrolled.x)),
+        m_scale.lengthToLayout(int(scrolled.y)) };
+    m_scale = scale;
+    scrolled = { m_scale.toDevice(content.x), m_scale.toDevice(content.y) };
+    placeAll();
+    showSmallIcon();
+    placeWithClient({ suggested.left, suggested.top }, client);
+    Win32Windows::updateScrollBars(*this);
+    RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 Backend::Rect Win32FormPeer::visibleContent() const
 {
     RECT client;
     GetClientRect(hwnd(), &client);
-    return { int(scrolled.x), int(scrolled.y), int(client.right), int(client.bottom) };
+    return { m_scale.lengthToLayout(int(scrolled.x)), m_scale.lengthToLayout(int(scrolled.y)),
+        m_scale.lengthToLayout(int(client.right)), m_scale.lengthToLayout(int(client.bottom)) };
 }
 
 void Win32FormPeer::scrollTo(Backend::Point position)
 {
-    Win32Windows::scrollTo(*this, { position.x, position.y });
+    Win32Windows::scrollTo(*this, { m_scale.toDevice(position.x), m_scale.toDevice(position.y) });
 }
 
 void Win32FormPeer::show()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Backend.h"
+#include "Dpi.h"
 #include "Icons.h"
 #include "TControl.h"
 
@@ -13,7 +14,8 @@ class TForm;
 // What Windows shows for a control. A windowed control has a window of our own class, made
 // once its parent has one; a graphic control is painted by its parent's window, in the order
 // the controls were given their parent. The control keeps its bounds in its parent's
-// coordinates, as the layout gives them, whatever the window has scrolled.
+// coordinates, as the layout gives them, whatever the window has scrolled; its window's
+// are the device's, at the window's density (Scale).
 class Win32Peer : public Backend::FormPeer
 {
 public:
@@ -52,12 +54,14 @@ public:
     Backend::Rect visibleContent() const override { return {}; }
     void scrollTo(Backend::Point) override { }
 
+    // The density of the window the control is on.
+    virtual Scale scale() const { return m_parent ? m_parent->scale() : Scale(); }
     // Where the control lies in its parent window's client area, and on the screen.
     RECT clientRect() const { return inParentWindow(m_control.bounds()); }
     RECT screenRect() const;
     // The window the control is shown in: its own, or its parent's for a graphic control.
     HWND window() const;
-    // How far the control's content has scrolled: a window's, else none.
+    // How far the control's content has scrolled, in device pixels: a window's, else none.
     virtual POINT scrollOffset() const { return {}; }
 
     // The window has gone: the peer no longer has one.
@@ -76,6 +80,9 @@ protected:
     // Gives a windowed control its window once its parent has one, then its windowed
     // children theirs.
     void realize();
+    // Places the control's window, and those of its windowed children, where the layout and
+    // the density say.
+    void placeAll();
     void setWindow(HWND hwnd) { m_hwnd = hwnd; }
 
 private:
@@ -85,6 +92,8 @@ private:
     Win32Peer *m_parent = nullptr;
     // Where a graphic control was last placed, so that a move repaints only what it leaves.
     Backend::Rect m_placed;
+
+    void placeWindow();
 };
 
 class Win32FormPeer : public Win32Peer
@@ -107,11 +116,27 @@ public:
     Backend::Rect visibleContent() const override;
     void scrollTo(Backend::Point position) override;
 
+    Scale scale() const override { return m_scale; }
     POINT scrollOffset() const override { return scrolled; }
+    // The window has moved to a screen of another density: its controls and fonts follow,
+    // its client area keeps its size in layout pixels, and it lies where Windows suggests.
+    void changeScale(const Scale &scale, const RECT &suggested);
 
     POINT scrolled {};
 
 private:
+    // The frame Windows gives the window at a density, on each side.
+    RECT frame(const Scale &scale) const;
+    // The outer size of a window whose client area has that size in layout pixels.
+    SIZE outerSize(Backend::Size client) const;
+    // The client area's size, the scroll bars' room included, in device pixels.
+    SIZE clientSize() const;
+    // Places the window at a point, its client area that size in layout pixels.
+    void placeWithClient(POINT at, Backend::Size client);
+    void showSmallIcon();
+
+    Scale m_scale;
+    String m_iconName;
     Icons::Icon m_smallIcon;
 };
 
@@ -122,4 +147,5 @@ inline const wchar_t *wide(const String &text)
 }
 
 COLORREF toColorRef(TColor color);
-HFONT fontHandle(const TFont &font);
+// The font that serves a classic face at a density.
+HFONT fontHandle(const TFont &font, const Scale &scale);

@@ -56,9 +56,10 @@ Backend::Key toKey(WPARAM key)
     }
 }
 
-Backend::Point pointOf(LPARAM lParam)
+// Where the pointer is in the window's control, in layout pixels.
+Backend::Point pointOf(const Win32Peer &peer, LPARAM lParam)
 {
-    return { int(short(LOWORD(lParam))), int(short(HIWORD(lParam))) };
+    return peer.scale().pointToLayout({ short(LOWORD(lParam)), short(HIWORD(lParam)) });
 }
 
 // A window's painting, begun and ended with it.
@@ -141,7 +142,10 @@ void paintWindow(HWND hwnd, Win32Peer &peer)
     GetClientRect(hwnd, &client);
 
     const TControl &control = peer.control();
-    GdiPainter whole(dc, origin, { int(client.right), int(client.bottom) });
+    const Scale scale = peer.scale();
+    GdiPainter whole(dc, origin,
+        { scale.extentToLayout(int(client.right)), scale.extentToLayout(int(client.bottom)) },
+        scale);
     control.draw(whole);
     if (const auto *container = dynamic_cast<const TWinControl *>(&control)) {
         for (const TControl *child : container->controls()) {
@@ -151,7 +155,7 @@ void paintWindow(HWND hwnd, Win32Peer &peer)
             if (graphic->isWindowed() || !child->visible() || !IntersectRect(&needed, &rect, &area))
                 continue;
             GdiPainter painter(dc, { origin.x + rect.left, origin.y + rect.top },
-                { child->width(), child->height() });
+                { child->width(), child->height() }, scale);
             child->draw(painter);
         }
     }
@@ -201,16 +205,16 @@ bool commonMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         SetCapture(hwnd);
-        control.pointerPress(pointOf(lParam));
+        control.pointerPress(pointOf(*peer, lParam));
         return true;
     case WM_MOUSEMOVE:
         if (GetCapture() == hwnd)
-            control.pointerMove(pointOf(lParam));
+            control.pointerMove(pointOf(*peer, lParam));
         return true;
     case WM_LBUTTONUP:
         if (GetCapture() == hwnd)
             ReleaseCapture();
-        control.pointerRelease(pointOf(lParam));
+        control.pointerRelease(pointOf(*peer, lParam));
         return true;
     case WM_SETFOCUS:
         control.focusChanged(true);
@@ -271,10 +275,10 @@ void scrollBy(Win32FormPeer &form, int bar, WPARAM request)
     int position = info.nPos;
     switch (LOWORD(request)) {
     case SB_LINEUP:
-        position -= Placement::LineStep;
+        position -= form.scale().toDevice(Placement::LineStep);
         break;
     case SB_LINEDOWN:
-        position += Placement::LineStep;
+        position += form.scale().toDevice(Placement::LineStep);
         break;
     case SB_PAGEUP:
         position -= int(info.nPage);
@@ -336,6 +340,9 @@ LRESULT CALLBACK formProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
         case WM_VSCROLL:
             scrollBy(*form, SB_VERT, wParam);
             return 0;
+        case WM_DPICHANGED:
+            form->changeScale(Scale(LOWORD(wParam)), *reinterpret_cast<const RECT *>(lParam));
+            return 0;
         case WM_MOUSEWHEEL:
         case WM_MOUSEHWHEEL:
             form->form().wheel(wheelEvent(message, wParam));
@@ -390,6 +397,14 @@ String lastError()
     return said;
 }
 
+// The face Windows itself draws a classic face with at a density: "MS Sans Serif" has
+// bitmaps for 96 dpi only, and "Microsoft Sans Serif" is its outline face, made to its
+// metrics, which Windows' own dialogs use on denser screens.
+String faceAt(const String &face, const Scale &scale)
+{
+    return !scale.unscaled() && face == u"MS Sans Serif" ? String(u"Microsoft Sans Serif") : face;
+}
+
 struct FontKey
 {
     String name;
@@ -402,6 +417,52 @@ struct FontKey
             < std::tie(other.name, other.height, other.bold, other.italic);
     }
 };
+
+HFONT createFont(const FontKey &font)
+{
+    // A negative height asks for the character height, without internal leading.
+    HFONT handle = CreateFontW(-font.height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, font.italic,
+        FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+        DEFAULT_PITCH | FF_DONTCARE, wide(font.name));
+    if (!handle)
+        stopWithProgramError(u"Windows made no font " + font.name);
+    return handle;
+}
+
+// A line of everyday German, with digits and punctuation, by whose width a face that stands
+// in for another is sized, and how wide it is in "MS Sans Serif" at 96 dpi: in its bitmaps of
+// 8 points (a character height of 11), regular and bold, as Wine draws fonts-wine's. On a
+// denser screen that face is drawn from other bitmaps, so it cannot be measured there.
+const char16_t SizingSample[]
+    = u"Franz jagt im komplett verwahrlosten Taxi quer durch Bayern: 0123456789";
+int classicSampleWidth(const TFont &font)
+{
+    if (font.name != u"MS Sans Serif" || font.height != 11 || font.italic)
+        return 0;
+    return font.bold ? 421 : 350;
+}
+
+// How a font on the screen measures a text.
+Win32Windows::Measured measure(HFONT font, std::u16string_view text)
+{
+    const ScreenContext screen;
+    HDC dc = screen.get();
+    const Selection selected(dc, font);
+    Win32Windows::Measured measured;
+    measured.ends.resize(text.size());
+    const auto *characters = reinterpret_cast<const wchar_t *>(text.data());
+    SIZE extent {};
+    GetTextExtentExPointW(
+        dc, characters, int(text.size()), 0, nullptr, measured.ends.data(), &extent);
+    // An italic last letter leans out beyond its advance; the text's room includes it.
+    ABC last {};
+    if (!text.empty() && GetCharABCWidthsW(dc, text.back(), text.back(), &last) && last.abcC < 0)
+        measured.overhang = -last.abcC;
+    TEXTMETRICW metrics;
+    GetTextMetricsW(dc, &metrics);
+    measured.height = metrics.tmHeight;
+    return measured;
+}
 
 } // namespace
 
@@ -427,19 +488,26 @@ COLORREF toColorRef(TColor color)
     return RGB(redOf(color), greenOf(color), blueOf(color));
 }
 
-HFONT fontHandle(const TFont &font)
+HFONT fontHandle(const TFont &font, const Scale &scale)
 {
     static std::map<FontKey, HFONT> fonts;
-    const FontKey key { font.name, font.height, font.bold, font.italic };
+    const FontKey key { faceAt(font.name, scale), scale.toDevice(font.height), font.bold,
+        font.italic };
     const auto found = fonts.find(key);
     if (found != fonts.end())
         return found->second;
-    // A negative height asks for the character height, without internal leading.
-    HFONT handle = CreateFontW(-font.height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, font.italic,
-        FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-        DEFAULT_PITCH | FF_DONTCARE, wide(font.name));
-    if (!handle)
-        stopWithProgramError(u"Windows made no font " + font.name);
+    HFONT handle = createFont(key);
+    if (const int classic = classicSampleWidth(font); classic && key.name != font.name) {
+        // Where the face that stands in runs wider than the classic one would at this scale,
+        // it is made smaller to the classic width, so that the texts keep their room: the
+        // layout leaves some of them but a few pixels apart.
+        const int wanted = scale.toDevice(classic);
+        const int own = measure(handle, SizingSample).width();
+        if (own > wanted) {
+            DeleteObject(handle);
+            handle = createFont({ key.name, key.height * wanted / own, key.bold, key.italic });
+        }
+    }
     fonts.emplace(key, handle);
     return handle;
 }
@@ -500,15 +568,16 @@ int runMessageLoop(HWND main)
 void updateScrollBars(Win32FormPeer &form)
 {
     HWND hwnd = form.hwnd();
+    const Scale scale = form.scale();
     const Backend::Size content = form.form().contentExtent();
     for (int pass = 0; pass < 2; ++pass) { // a bar that appears narrows the other side
         RECT client;
         GetClientRect(hwnd, &client);
         SCROLLINFO info { sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0 };
-        info.nMax = content.width - 1;
+        info.nMax = scale.toDevice(content.width) - 1;
         info.nPage = UINT(client.right);
         SetScrollInfo(hwnd, SB_HORZ, &info, TRUE);
-        info.nMax = content.height - 1;
+        info.nMax = scale.toDevice(content.height) - 1;
         info.nPage = UINT(client.bottom);
         SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
     }
@@ -520,29 +589,23 @@ void scrollTo(Win32FormPeer &form, POINT position)
     const Backend::Size content = form.form().contentExtent();
     RECT client;
     GetClientRect(form.hwnd(), &client);
+    const Scale scale = form.scale();
     const POINT clamped {
-        std::max(0L, std::min(position.x, LONG(content.width) - client.right)),
-        std::max(0L, std::min(position.y, LONG(content.height) - client.bottom)),
+        std::max(0L, std::min(position.x, LONG(scale.toDevice(content.width)) - client.right)),
+        std::max(0L, std::min(position.y, LONG(scale.toDevice(content.height)) - client.bottom)),
     };
     moveContent(form, clamped);
 }
 
-SIZE textExtent(const TFont &font, std::u16string_view text)
+Measured measure(const TFont &font, const Scale &scale, std::u16string_view text)
 {
-    const ScreenContext screen;
-    HDC dc = screen.get();
-    const Selection selected(dc, fontHandle(font));
-    SIZE size {};
-    const auto *characters = reinterpret_cast<const wchar_t *>(text.data());
-    GetTextExtentPoint32W(dc, characters, int(text.size()), &size);
-    // An italic last letter leans out beyond its advance; the text's room includes it.
-    ABC last {};
-    if (!text.empty() && GetCharABCWidthsW(dc, text.back(), text.back(), &last) && last.abcC < 0)
-        size.cx -= last.abcC;
-    TEXTMETRICW metrics;
-    GetTextMetricsW(dc, &metrics);
-    size.cy = metrics.tmHeight;
-    return size;
+    return ::measure(fontHandle(font, scale), text);
+}
+
+SIZE textExtent(const TFont &font, const Scale &scale, std::u16string_view text)
+{
+    const Measured measured = measure(font, scale, text);
+    return { measured.width() + measured.overhang, measured.height };
 }
 
 } // namespace Win32Windows

@@ -3,6 +3,8 @@
 
 #include "Win32Peer.h"
 
+#include <vector>
+
 // The windows that show the controls: their classes, how they paint, how they scroll, and
 // the user's keys, pointer and focus handed to the control layer.
 namespace Win32Windows {
@@ -26,7 +28,21 @@ void updateScrollBars(Win32FormPeer &form);
 // left corner, as far as the content reaches.
 void scrollTo(Win32FormPeer &form, POINT position);
 
-// The width of a caption in a font, and the font's line height.
-SIZE textExtent(const TFont &font, std::u16string_view text);
+// A line of text as it is drawn in a font at a density, in device pixels: where each
+// character ends, from the text's start; how far an italic last letter leans out beyond its
+// advance; the font's line height.
+struct Measured
+{
+    std::vector<int> ends;
+    int overhang = 0;
+    int height = 0;
+
+    int width() const { return ends.empty() ? 0 : ends.back(); }
+};
+Measured measure(const TFont &font, const Scale &scale, std::u16string_view text);
+
+// The room a caption takes in a font at a density, and the font's line height, in device
+// pixels.
+SIZE textExtent(const TFont &font, const Scale &scale, std::u16string_view text);
 
 } // namespace Win32Windows

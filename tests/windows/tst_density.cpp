@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Windows window on screens of other densities. Windows tells a window that moves to a
+// monitor of another scale with WM_DPICHANGED, the density and a suggested rectangle; Wine has
+// one density for all its screens and never does, so this test sends it, as Windows would.
+#include "Check.h"
+#include "TApplication.h"
+#include "Unit1.h"
+#include "Win32Peer.h"
+
+#include <memory>
+
+namespace {
+
+// A rectangle of a window in its parent's client area (the screen's, for a top-level one).
+RECT placed(HWND hwnd)
+{
+    RECT rect;
+    GetWindowRect(hwnd, &rect);
+    MapWindowPoints(nullptr, GetParent(hwnd), reinterpret_cast<POINT *>(&rect), 2);
+    return rect;
+}
+
+std::vector<long> corners(const RECT &rect)
+{
+    return { rect.left, rect.top, rect.right, rect.bottom };
+}
+
+void movedToScreensOfOtherDensities(Check &check)
+{
+    Total = 0;
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    HWND window = Win32Peer::of(form.get())->hwnd();
+    TButton *bit4 = BitButtons[3];
+    HWND button = Win32Peer::of(bit4)->hwnd();
+    const Backend::Rect designed = bit4->bounds(); // on the panel at the window's top left
+    // The test's screen is 1024 × 768: the window at 192 dpi would not fit.
+    for (const int dpi : { 144, 120, 96 }) {
+        const std::string at = " at " + std::to_string(dpi) + " dpi";
+        RECT suggested { 40, 30, 40 + 700, 30 + 500 };
+        SendMessageW(
+            window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+        RECT client;
+        GetClientRect(window, &client);
+        // The designed 538 × 401, in the density's pixels, the nearest.
+        check.equal("the client area" + at, std::vector<long> { client.right, client.bottom },
+            std::vector<long> { (538 * dpi + 48) / 96, (401 * dpi + 48) / 96 });
+        RECT outer;
+        GetWindowRect(window, &outer);
+        check.equal("the window where Windows suggests" + at,
+            std::vector<long> { outer.left, outer.top }, std::vector<long> { 40, 30 });
+        const auto device = [dpi](int layout) { return long(MulDiv(layout, dpi, 96)); };
+        check.equal("bit 4's button" + at, corners(placed(button)),
+            std::vector<long> { device(designed.left), device(designed.top),
+                device(designed.right()), device(designed.bottom()) });
+        // A click on the button's last device pixels lands on the button, in layout pixels.
+        const LPARAM corner = MAKELPARAM(device(designed.width) - 1, device(designed.height) - 1);
+        SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, corner);
+        SendMessageW(button, WM_LBUTTONUP, 0, corner);
+        check.equal("bit 4 switched by a click in its corner" + at, Total, 16);
+        form->BitBtn2->Click();
+    }
+}
+
+} // namespace
+
+int main(int, char *argv[])
+{
+    TApplication application(argv[0]);
+    Check check("tst_density");
+    movedToScreensOfOtherDensities(check);
+    return check.result();
+}
