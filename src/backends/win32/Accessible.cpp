@@ -144,6 +144,10 @@ std::vector<TControl *> Accessible::shownChildren() const
 // its parent's, by its place among the parent's shown controls.
 void Accessible::notify(const Win32Peer &peer, DWORD event)
 {
+    // Nobody reads a window before it shows: its objects are read as they are then.
+    HWND window = peer.window();
+    if (!window || !IsWindowVisible(GetAncestor(window, GA_ROOT)))
+        return;
     if (peer.isWindowed()) {
         if (peer.hwnd())
             NotifyWinEvent(event, peer.hwnd(), OBJID_CLIENT, CHILDID_SELF);

@@ -23,7 +23,7 @@ public:
     bool unscaled() const { return m_dpi == LayoutDpi; }
 
     // Where an edge of the layout lies on the device.
-    int toDevice(int layout) const { return MulDiv(layout, m_dpi, LayoutDpi); }
+    int toDevice(int layout) const { return nearest(layout, m_dpi, LayoutDpi); }
     RECT toDevice(const Backend::Rect &rect) const
     {
         return { toDevice(rect.left), toDevice(rect.top), toDevice(rect.right()),
@@ -32,7 +32,7 @@ public:
     // The layout pixel a device pixel shows: the last one whose edge lies at or before it.
     int pixelToLayout(int device) const
     {
-        int layout = MulDiv(device, LayoutDpi, m_dpi);
+        int layout = lengthToLayout(device);
         while (toDevice(layout) > device)
             --layout;
         while (toDevice(layout + 1) <= device)
@@ -44,7 +44,7 @@ public:
         return { pixelToLayout(int(device.x)), pixelToLayout(int(device.y)) };
     }
     // A length of the device in layout pixels, the nearest.
-    int lengthToLayout(int device) const { return MulDiv(device, LayoutDpi, m_dpi); }
+    int lengthToLayout(int device) const { return nearest(device, LayoutDpi, m_dpi); }
     // An extent the device measured, in layout pixels that hold it.
     int extentToLayout(int device) const
     {
@@ -54,6 +54,14 @@ public:
     bool operator==(const Scale &) const = default;
 
 private:
+    // length × to / from, the nearest whole, halves away from zero, as Windows' MulDiv rounds.
+    static int nearest(int length, int to, int from)
+    {
+        const long long product = static_cast<long long>(length) * to;
+        const long long half = from / 2;
+        return int(product >= 0 ? (product + half) / from : -((-product + half) / from));
+    }
+
     int m_dpi;
 };
 

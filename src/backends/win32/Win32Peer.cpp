@@ -85,6 +85,11 @@ RECT Win32Peer::screenRect() const
 void Win32Peer::placeWindow()
 {
     const RECT rect = clientRect();
+    RECT placed;
+    GetWindowRect(m_hwnd, &placed);
+    MapWindowPoints(nullptr, GetParent(m_hwnd), reinterpret_cast<POINT *>(&placed), 2);
+    if (EqualRect(&placed, &rect))
+        return;
     SetWindowPos(m_hwnd, nullptr, rect.left, rect.top, rect.right - rect.left,
         rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -106,7 +111,7 @@ void Win32Peer::setBounds(const Backend::Rect &bounds)
         return;
     }
     // A graphic control: where it was and where it is now are painted anew.
-    if (HWND parent = window()) {
+    if (HWND parent = window(); parent && IsWindowVisible(parent)) {
         const RECT left = inParentWindow(m_placed);
         InvalidateRect(parent, &left, FALSE);
         repaint();
@@ -136,8 +141,9 @@ Backend::Size Win32Peer::textExtent(std::u16string_view text) const
 
 void Win32Peer::repaint()
 {
+    // A window not shown is painted whole when it shows.
     HWND hwnd = window();
-    if (!hwnd)
+    if (!hwnd || !IsWindowVisible(hwnd))
         return;
     if (isWindowed()) {
         InvalidateRect(hwnd, nullptr, FALSE);
@@ -175,7 +181,8 @@ TForm &Win32FormPeer::form() const
 
 void Win32FormPeer::repaint()
 {
-    InvalidateRect(hwnd(), nullptr, TRUE);
+    if (IsWindowVisible(hwnd()))
+        InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
 void Win32FormPeer::setCaption(const String &caption)

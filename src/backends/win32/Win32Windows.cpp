@@ -442,11 +442,19 @@ int classicSampleWidth(const TFont &font)
     return font.bold ? 421 : 350;
 }
 
+// The context texts are measured on, the program's life long: one like the screen's.
+HDC measuringContext()
+{
+    static const HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc)
+        stopWithProgramError(u"Windows made no device context to measure texts on");
+    return dc;
+}
+
 // How a font on the screen measures a text.
 Win32Windows::Measured measure(HFONT font, std::u16string_view text)
 {
-    const ScreenContext screen;
-    HDC dc = screen.get();
+    HDC dc = measuringContext();
     const Selection selected(dc, font);
     Win32Windows::Measured measured;
     measured.ends.resize(text.size());
