@@ -193,15 +193,22 @@ void Win32FormPeer::setCaption(const String &caption)
 void Win32FormPeer::setIcon(const String &name)
 {
     m_iconName = name;
-    showSmallIcon();
+    showIcons();
 }
 
-void Win32FormPeer::showSmallIcon()
+// The window's own icon in its title bar, the application's where Windows shows a large
+// one (Alt+Tab), each at the density's size; given before the window shows, so that its
+// frame is not drawn twice.
+void Win32FormPeer::showIcons()
 {
-    Icons::Icon shown = Icons::load(m_iconName, Dpi::systemMetric(SM_CXSMICON, m_scale));
-    SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(shown.get()));
-    // The icon shown before is destroyed only now that the window no longer shows it.
-    m_smallIcon = std::move(shown);
+    const auto show = [this](WPARAM which, const String &name, int size, Icons::Icon &kept) {
+        Icons::Icon shown = Icons::load(name, Dpi::systemMetric(size, m_scale));
+        SendMessageW(hwnd(), WM_SETICON, which, reinterpret_cast<LPARAM>(shown.get()));
+        // The icon shown before is destroyed only now that the window no longer shows it.
+        kept = std::move(shown);
+    };
+    show(ICON_SMALL, m_iconName, SM_CXSMICON, m_smallIcon);
+    show(ICON_BIG, u"application", SM_CXICON, m_bigIcon);
 }
 
 RECT Win32FormPeer::frame(const Scale &scale) const
@@ -285,7 +292,7 @@ void Win32FormPeer::changeScale(const Scale &scale, const RECT &suggested)
     m_scale = scale;
     scrolled = { m_scale.toDevice(content.x), m_scale.toDevice(content.y) };
     placeAll();
-    showSmallIcon();
+    showIcons();
     placeWithClient({ suggested.left, suggested.top }, client);
     Win32Windows::updateScrollBars(*this);
     RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);

@@ -133,11 +133,12 @@ private:
     SIZE clientSize() const;
     // Places the window at a point, its client area that size in layout pixels.
     void placeWithClient(POINT at, Backend::Size client);
-    void showSmallIcon();
+    void showIcons();
 
     Scale m_scale;
     String m_iconName;
     Icons::Icon m_smallIcon;
+    Icons::Icon m_bigIcon;
 };
 
 // A text as Windows' wide-character functions take it.

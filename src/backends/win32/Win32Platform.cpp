@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Win32Platform.h"
 
-#include "Icons.h"
 #include "ProgramError.h"
 #include "TForm.h"
 #include "Win32Peer.h"
@@ -22,7 +21,6 @@ public:
         if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
             stopWithProgramError(u"Windows started no COM for assistive technology");
         Win32Windows::registerClasses();
-        m_icon = Icons::load(u"application", GetSystemMetrics(SM_CXICON));
     }
     ~Win32Platform() override { CoUninitialize(); }
 
@@ -38,9 +36,7 @@ public:
 
     int run(TForm &mainForm) override
     {
-        HWND main = Win32Peer::of(&mainForm)->hwnd();
-        SendMessageW(main, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon.get()));
-        return Win32Windows::runMessageLoop(main);
+        return Win32Windows::runMessageLoop(Win32Peer::of(&mainForm)->hwnd());
     }
 
     bool highContrast() const override
@@ -63,9 +59,6 @@ public:
             MessageBoxW(nullptr, wide(line), L"Kalvoranz", MB_OK | MB_ICONERROR);
         }
     }
-
-private:
-    Icons::Icon m_icon;
 };
 
 } // namespace
