@@ -34,22 +34,28 @@ void movedToScreensOfOtherDensities(Check &check)
     TButton *bit4 = BitButtons[3];
     HWND button = Win32Peer::of(bit4)->hwnd();
     const Backend::Rect designed = bit4->bounds(); // on the panel at the window's top left
+    // The client area as it opened at 96 dpi, in layout pixels. In the build's own prefix the
+    // frame is Wine's default, not the classic one, and Debian 13's Wine opens the window a few
+    // pixels lower than designed; the outside tests check the designed size, in a prefix with
+    // the classic frame, at every density.
+    RECT opened;
+    GetClientRect(window, &opened);
     // The test's screen is 1024 × 768: the window at 192 dpi would not fit.
     for (const int dpi : { 144, 120, 96 }) {
         const std::string at = " at " + std::to_string(dpi) + " dpi";
+        const auto device = [dpi](long layout) { return long(MulDiv(int(layout), dpi, 96)); };
         RECT suggested { 40, 30, 40 + 700, 30 + 500 };
         SendMessageW(
             window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
         RECT client;
         GetClientRect(window, &client);
-        // The designed 538 × 401, in the density's pixels, the nearest.
+        // Its size in layout pixels kept, in the density's pixels, the nearest.
         check.equal("the client area" + at, std::vector<long> { client.right, client.bottom },
-            std::vector<long> { (538 * dpi + 48) / 96, (401 * dpi + 48) / 96 });
+            std::vector<long> { device(opened.right), device(opened.bottom) });
         RECT outer;
         GetWindowRect(window, &outer);
         check.equal("the window where Windows suggests" + at,
             std::vector<long> { outer.left, outer.top }, std::vector<long> { 40, 30 });
-        const auto device = [dpi](int layout) { return long(MulDiv(layout, dpi, 96)); };
         check.equal("bit 4's button" + at, corners(placed(button)),
             std::vector<long> { device(designed.left), device(designed.top),
                 device(designed.right()), device(designed.bottom()) });
