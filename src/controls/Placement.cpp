@@ -15,6 +15,14 @@ Backend::Point onArea(const Backend::Rect &outer, const Backend::Rect &area)
         within(outer.top, outer.height, area.top, area.bottom()) };
 }
 
+Backend::Point onAreaByFrame(Backend::Point designed, const Backend::Rect &outer,
+    const Backend::Rect &visible, const Backend::Rect &area)
+{
+    const Backend::Point frame
+        = onArea({ designed.x, designed.y, visible.width, visible.height }, area);
+    return { frame.x - (visible.left - outer.left), frame.y - (visible.top - outer.top) };
+}
+
 Backend::Point scrollToShow(const Backend::Rect &target, const Backend::Rect &visible)
 {
     // One axis: where the view starts to show the target's length, its start first.

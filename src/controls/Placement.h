@@ -13,6 +13,12 @@ namespace Placement {
 // its title bar in reach.
 Backend::Point onArea(const Backend::Rect &outer, const Backend::Rect &area);
 
+// The same for a window whose visible frame lies inside its outer bounds (Windows 10 and 11
+// add invisible borders to grip it by): its visible frame at the designed place, on the area;
+// the outer bounds' top left corner.
+Backend::Point onAreaByFrame(Backend::Point designed, const Backend::Rect &outer,
+    const Backend::Rect &visible, const Backend::Rect &area);
+
 // Where the content is to scroll (the point of it at the client area's top left corner) so
 // that the target comes into view from what is visible now, no further than needed; a target
 // larger than the client area shows its top left part.

@@ -230,6 +230,25 @@ void placement(Check &check)
             row.expected);
     }
 
+    // Windows 10's invisible borders, 7 pixels left, right and below the visible frame.
+    const struct
+    {
+        const char *name;
+        Backend::Rect outer, visible, area;
+        Backend::Point expected;
+    } byFrame[] = {
+        { "no invisible borders", { 10, 20, 546, 428 }, { 10, 20, 546, 428 }, screen,
+            { 281, 114 } },
+        { "the visible frame at its place", { 10, 20, 560, 435 }, { 17, 20, 546, 428 }, screen,
+            { 274, 114 } },
+        { "the visible frame moved in from the right and above a task bar", { 10, 20, 560, 435 },
+            { 17, 20, 546, 428 }, { 0, 0, 800, 500 }, { 247, 72 } },
+    };
+    for (const auto &row : byFrame) {
+        check.equal(std::string("placed by its frame, ") + row.name,
+            Placement::onAreaByFrame({ 281, 114 }, row.outer, row.visible, row.area), row.expected);
+    }
+
     // A client area of 300 × 200 that shows the content from (100, 50) on.
     const Backend::Rect visible { 100, 50, 300, 200 };
     const Row scroll[] = {

@@ -8,6 +8,53 @@
 #include "TForm.h"
 #include "Win32Windows.h"
 
+#include <dwmapi.h>
+
+namespace {
+
+// The Desktop Window Manager's functions, where Windows has it.
+template <class Function> Function dwmFunction(const char *name)
+{
+    static const HMODULE dwm = LoadLibraryExW(L"dwmapi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    return dwm ? reinterpret_cast<Function>(reinterpret_cast<void *>(GetProcAddress(dwm, name)))
+               : nullptr;
+}
+
+using DwmGetWindowAttribute = HRESULT(WINAPI *)(HWND, DWORD, void *, DWORD);
+using DwmSetWindowAttribute = HRESULT(WINAPI *)(HWND, DWORD, const void *, DWORD);
+
+// Hides a shown window from the screen, or shows it again; whether that could be done.
+bool cloak(HWND hwnd, BOOL cloaked)
+{
+    static const auto set = dwmFunction<DwmSetWindowAttribute>("DwmSetWindowAttribute");
+    return set && SUCCEEDED(set(hwnd, DWMWA_CLOAK, &cloaked, sizeof(cloaked)));
+}
+
+// The window's frame as the user sees it, on the screen; false where Windows cannot tell.
+bool visibleFrame(HWND hwnd, RECT &frame)
+{
+    static const auto get = dwmFunction<DwmGetWindowAttribute>("DwmGetWindowAttribute");
+    return get && SUCCEEDED(get(hwnd, DWMWA_EXTENDED_FRAME_BOUNDS, &frame, sizeof(frame)));
+}
+
+Backend::Rect toRect(const RECT &rect)
+{
+    return { int(rect.left), int(rect.top), int(rect.right - rect.left),
+        int(rect.bottom - rect.top) };
+}
+
+// The work area of the monitor nearest to the rectangle: the screen without its task bars.
+Backend::Rect workArea(const RECT &around)
+{
+    MONITORINFO monitor {};
+    monitor.cbSize = sizeof(monitor);
+    if (!GetMonitorInfoW(MonitorFromRect(&around, MONITOR_DEFAULTTONEAREST), &monitor))
+        return toRect(around);
+    return toRect(monitor.rcWork);
+}
+
+} // namespace
+
 Win32Peer::Win32Peer(TControl &control, Backend::PeerKind kind)
     : m_control(control)
     , m_kind(kind)
@@ -236,16 +283,24 @@ void Win32FormPeer::setDesignedBounds(const Backend::Rect &outer)
     const SIZE size = outerSize(client);
     const Backend::Rect wanted { m_scale.toDevice(outer.left), m_scale.toDevice(outer.top),
         int(size.cx), int(size.cy) };
-    const RECT wantedRect { wanted.left, wanted.top, wanted.right(), wanted.bottom() };
-    MONITORINFO monitor {};
-    monitor.cbSize = sizeof(monitor);
-    Backend::Point place { wanted.left, wanted.top };
-    if (GetMonitorInfoW(MonitorFromRect(&wantedRect, MONITOR_DEFAULTTONEAREST), &monitor)) {
-        const RECT &work = monitor.rcWork;
-        place = Placement::onArea(
-            wanted, { work.left, work.top, work.right - work.left, work.bottom - work.top });
-    }
+    m_designedPlace = { wanted.left, wanted.top };
+    const Backend::Point place = Placement::onArea(
+        wanted, workArea({ wanted.left, wanted.top, wanted.right(), wanted.bottom() }));
     placeWithClient({ place.x, place.y }, client);
+}
+
+// On Windows 10 and 11 the outer bounds include invisible borders to grip the window by,
+// which Windows tells only once the window shows: it is then placed by its visible frame.
+void Win32FormPeer::placeByVisibleFrame()
+{
+    RECT outer, visible;
+    if (!GetWindowRect(hwnd(), &outer) || !visibleFrame(hwnd(), visible)
+        || EqualRect(&outer, &visible))
+        return;
+    const Backend::Point place = Placement::onAreaByFrame(
+        m_designedPlace, toRect(outer), toRect(visible), workArea(visible));
+    SetWindowPos(
+        hwnd(), nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 SIZE Win32FormPeer::clientSize() const
@@ -311,9 +366,14 @@ void Win32FormPeer::scrollTo(Backend::Point position)
     Win32Windows::scrollTo(*this, { m_scale.toDevice(position.x), m_scale.toDevice(position.y) });
 }
 
+// Cloaked while it is placed by its visible frame, the window is first seen at its place.
 void Win32FormPeer::show()
 {
+    const bool cloaked = cloak(hwnd(), TRUE);
     ShowWindow(hwnd(), SW_SHOWNORMAL);
+    placeByVisibleFrame();
+    if (cloaked)
+        cloak(hwnd(), FALSE);
     UpdateWindow(hwnd());
 }
 

@@ -133,9 +133,12 @@ private:
     SIZE clientSize() const;
     // Places the window at a point, its client area that size in layout pixels.
     void placeWithClient(POINT at, Backend::Size client);
+    void placeByVisibleFrame();
     void showIcons();
 
     Scale m_scale;
+    // Where the window's frame is designed to be, in device pixels.
+    Backend::Point m_designedPlace;
     String m_iconName;
     Icons::Icon m_smallIcon;
     Icons::Icon m_bigIcon;
