@@ -155,9 +155,11 @@ void TForm1::FormCreate(TObject *)
         label->setLeft(48 + ColumnPitch * p);
         label->setTop(235 - 13 * p);
         // e to the power (7 - p) ln 2, in extended precision: exactly 2 to the power 7 - p
-        // once rounded to double.
-        LastWeight
-            = static_cast<double>(std::exp(static_cast<long double>(7 - p) * std::log(2.0L)));
+        // once rounded to double. Where long double is computed no wider than double
+        // (WebAssembly's C library), the last bit goes astray: the place value is the whole
+        // number it stands for on every platform.
+        LastWeight = std::round(
+            static_cast<double>(std::exp(static_cast<long double>(7 - p) * std::log(2.0L))));
         label->setAlignment(taCenter);
         Weights[p] = LastWeight;
         label->setCaption(NumberText::fixed(Weights[p], 19, 0));
