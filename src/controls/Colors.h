@@ -55,5 +55,9 @@ inline constexpr TColor clBtnHighlight = SystemColor | 20;
 inline constexpr TColor cl3DDkShadow = SystemColor | 21;
 inline constexpr TColor cl3DLight = SystemColor | 22;
 
+// The colour itself: a system colour as a desktop of Windows 10's default scheme has it, for
+// the platforms that have no such colours of their own.
+TColor withDefaultSystemColors(TColor color);
+
 // Resolves a colour written by name in the window's layout ("clNavy").
 std::optional<TColor> colorByName(std::u16string_view name);
