@@ -4,7 +4,7 @@
 #   build.sh                                Release build on Linux in build/
 #   build.sh DIR [PRESET [CMAKE OPTION...]] a build in DIR of a configuration named in
 #                                           CMakePresets.json (linux, sanitize, windows,
-#                                           headless), with further options
+#                                           web, headless), with further options
 set -eu
 cd "$(dirname "$0")/.."
 dir="${1:-build}"

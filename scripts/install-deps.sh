@@ -7,6 +7,7 @@
 #                                 tools with Wine, which runs their tests (its 32-bit half
 #                                 from the i386 architecture, which this enables)
 #   install-deps.sh windows       what cross-building the Windows program and its setup needs
+#   install-deps.sh web           what building the web page needs
 #   install-deps.sh bench         what bench/run.sh needs
 #   install-deps.sh fresh-check   what scripts/fresh-machine-check.sh needs on this machine
 #   install-deps.sh package-build the build dependencies debian/control declares, and the
@@ -73,9 +74,18 @@ windows_relations() {
     printf '%s\n' g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix nsis cmake python3
 }
 
+# The page: Debian's Emscripten, and Python's fontTools, which makes its fonts of the faces
+# the program uses.
+web_relations() {
+    printf '%s\n' emscripten python3-fonttools cmake fonts-wine 'fonts-liberation (>= 1:2) | fonts-liberation2'
+}
+
 test_relations() {
     build_relations
     windows_relations
+    # The page, tested in Chromium over its DevTools protocol.
+    web_relations
+    printf '%s\n' chromium python3-websocket
     # The Windows builds' tests run under Wine, the 32-bit program's under its 32-bit half,
     # which is a package of the i386 architecture.
     printf '%s\n' wine wine64 wine32:i386
@@ -90,12 +100,13 @@ case "${1:-build}" in
 build) wanted="$(build_relations)" ;;
 test) wanted="$(test_relations)" ;;
 windows) wanted="$(windows_relations)" ;;
+web) wanted="$(web_relations)" ;;
 bench) wanted="$(build_relations; bench_relations; printf '%s\n' xvfb dbus-daemon)" ;;
 fresh-check) wanted="$(printf '%s\n' mmdebstrap xvfb xdotool python3)" ;;
 package-build) wanted="$(printf '%s\n' build-essential dpkg-dev)" ;;
 package-check) wanted="$(printf '%s\n' lintian devscripts faketime)" ;;
 autopkgtest) wanted="autopkgtest" ;;
-*) echo "usage: $0 [build|test|windows|bench|fresh-check|package-build|package-check|autopkgtest]" >&2; exit 2 ;;
+*) echo "usage: $0 [build|test|windows|web|bench|fresh-check|package-build|package-check|autopkgtest]" >&2; exit 2 ;;
 esac
 
 if [ "$(id -u)" -eq 0 ]; then

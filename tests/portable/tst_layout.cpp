@@ -155,6 +155,10 @@ void misfitsStopTheProgram(Check &check, const char *program)
         // The command interpreter takes the first and last quotes off a line that has more.
         command = '"' + command + '"';
 #endif
+#ifdef KALVORANZ_TEST_RUNNER
+        // A program compiled to WebAssembly runs in the engine that runs this one.
+        command = KALVORANZ_TEST_RUNNER " " + command;
+#endif
         const int status = std::system(command.c_str());
         std::ifstream file(said);
         std::string line, last;

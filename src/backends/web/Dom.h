@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The page's side of the web back end (dom.js): elements by number, their canvases, the
+// page's fonts, focus and live regions. Texts go as UTF-16 with their length in code units.
+extern "C" {
+
+// Element kinds: as Backend::PeerKind, and the window's client area.
+void kalvoranzDomCreate(int id, int kind);
+void kalvoranzDomRemove(int id);
+void kalvoranzDomSetParent(int id, int parent);
+// A control's place on its parent; for the window its outer size. The size of its surface,
+// packed: width | height << 16 (the window's client area).
+int kalvoranzDomSetBounds(int id, int left, int top, int width, int height);
+void kalvoranzDomSetVisible(int id, int visible);
+void kalvoranzDomSetName(int id, const char16_t *name, int length);
+// pressed: -1 where the control is no toggle; decoration: left out of what is read.
+void kalvoranzDomSetAccessible(int id, const char16_t *name, int nameLength,
+    const char16_t *description, int descriptionLength, int pressed, int decoration);
+void kalvoranzDomRequestPaint(int id);
+void kalvoranzDomFocus(int id);
+
+// The font as CSS names it; its ascent and descent in pixels, packed: ascent | descent << 16.
+int kalvoranzDomFontMetrics(const char16_t *font, int length);
+int kalvoranzDomTextWidth(const char16_t *font, int fontLength, const char16_t *text, int length);
+
+// Drawing on the element's canvas, between begin and end.
+void kalvoranzDomBeginPaint(int id);
+void kalvoranzDomFill(int left, int top, int width, int height, unsigned rgb);
+void kalvoranzDomText(int left, int baseline, const char16_t *text, int length,
+    const char16_t *font, int fontLength, unsigned rgb);
+void kalvoranzDomFocusRect(int left, int top, int width, int height);
+void kalvoranzDomCloseGlyph(int left, int top);
+void kalvoranzDomNoGlyph(int left, int top);
+
+void kalvoranzDomSetCaption(const char16_t *caption, int length);
+void kalvoranzDomSetIcon(const char16_t *name, int length);
+void kalvoranzDomShow(int id);
+void kalvoranzDomClose();
+void kalvoranzDomAnnounce(const char16_t *message, int length);
+// The part of the client area in the viewport: its left, top, width and height, in order.
+void kalvoranzDomVisibleContent(int *bounds);
+void kalvoranzDomScrollTo(int left, int top);
+void kalvoranzDomProgramError(const char16_t *line, int length);
+}

@@ -1,0 +1,400 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The control layer in a web page: each control an element of the page (a real button for
+// a button), painted on a canvas of its own by the layer's painting, named for assistive
+// technology by ARIA attributes; the page's keys, pointer and focus handed to the layer.
+// What the page itself does is in dom.js.
+#include "Caption.h"
+#include "Dom.h"
+#include "TButton.h"
+#include "TControl.h"
+#include "TForm.h"
+
+#include <emscripten.h>
+
+#include <map>
+#include <vector>
+
+namespace {
+
+unsigned toRgb(TColor color)
+{
+    const TColor rgb = withDefaultSystemColors(color);
+    return unsigned(redOf(rgb)) << 16 | unsigned(greenOf(rgb)) << 8 | unsigned(blueOf(rgb));
+}
+
+// A font as CSS writes it: the page's faces carry the classic names.
+String cssFont(const TFont &font)
+{
+    String css;
+    if (font.italic)
+        css += u"italic ";
+    if (font.bold)
+        css += u"bold ";
+    css += fromUtf8(std::to_string(font.height)) + u"px \"" + font.name + u"\"";
+    return css;
+}
+
+struct FontMetrics
+{
+    int ascent = 0;
+    int descent = 0;
+};
+
+FontMetrics metricsOf(const String &css)
+{
+    static std::map<String, FontMetrics> known;
+    const auto found = known.find(css);
+    if (found != known.end())
+        return found->second;
+    const int packed = kalvoranzDomFontMetrics(css.data(), int(css.size()));
+    return known[css] = { packed & 0xFFFF, packed >> 16 };
+}
+
+int textWidth(const String &css, std::u16string_view text)
+{
+    return kalvoranzDomTextWidth(css.data(), int(css.size()), text.data(), int(text.size()));
+}
+
+class WebPeer;
+// Every peer by its number, which the page knows its element by; 0 is none.
+std::vector<WebPeer *> peers { nullptr };
+WebPeer *mainWindow = nullptr;
+
+class WebPeer : public Backend::FormPeer
+{
+public:
+    WebPeer(TControl &control, int kind)
+        : m_control(control)
+        , m_id(int(peers.size()))
+    {
+        peers.push_back(this);
+        kalvoranzDomCreate(m_id, kind);
+    }
+    ~WebPeer() override
+    {
+        peers[std::size_t(m_id)] = nullptr;
+        kalvoranzDomRemove(m_id);
+    }
+
+    static WebPeer *byId(int id)
+    {
+        if (id <= 0 || std::size_t(id) >= peers.size())
+            return nullptr;
+        return peers[std::size_t(id)];
+    }
+
+    TControl &control() const { return m_control; }
+    int id() const { return m_id; }
+    Backend::Size size() const { return m_size; }
+    const String &font() const { return m_font; }
+
+    void setParent(Backend::ControlPeer *parent) override
+    {
+        kalvoranzDomSetParent(m_id, parent ? static_cast<WebPeer *>(parent)->m_id : 0);
+        updateAccessible();
+    }
+    void setName(const String &name) override
+    {
+        kalvoranzDomSetName(m_id, name.data(), int(name.size()));
+    }
+    void setBounds(const Backend::Rect &bounds) override { place(bounds); }
+    void setVisible(bool visible) override { kalvoranzDomSetVisible(m_id, visible); }
+    void setFont(const TFont &font) override
+    {
+        m_font = cssFont(font);
+        repaint();
+    }
+    Backend::Size textExtent(std::u16string_view text) const override
+    {
+        const FontMetrics metrics = metricsOf(m_font);
+        return { textWidth(m_font, text), metrics.ascent + metrics.descent };
+    }
+    void repaint() override { kalvoranzDomRequestPaint(m_id); }
+    void takeFocus() override { kalvoranzDomFocus(m_id); }
+    void accessibleChanged(Backend::AccessibleChange) override { updateAccessible(); }
+
+    void setCaption(const String &caption) override
+    {
+        kalvoranzDomSetCaption(caption.data(), int(caption.size()));
+    }
+    void setIcon(const String &name) override
+    {
+        kalvoranzDomSetIcon(name.data(), int(name.size()));
+    }
+    // The page shows the window at its top left corner: only its size is the design's.
+    void setDesignedBounds(const Backend::Rect &outer) override
+    {
+        place({ 0, 0, outer.width, outer.height });
+    }
+    // What assistive technology reads is complete now (a readout's caption may have been
+    // given after its parent): all of it is told once, changes after.
+    void show() override
+    {
+        mainWindow = this;
+        for (WebPeer *peer : peers) {
+            if (peer)
+                peer->updateAccessible();
+        }
+        kalvoranzDomShow(m_id);
+    }
+    void close() override { kalvoranzDomClose(); }
+    void announce(const String &message) override
+    {
+        kalvoranzDomAnnounce(message.data(), int(message.size()));
+    }
+    Backend::Rect visibleContent() const override
+    {
+        int bounds[4] {};
+        kalvoranzDomVisibleContent(bounds);
+        return { bounds[0], bounds[1], bounds[2], bounds[3] };
+    }
+    void scrollTo(Backend::Point position) override
+    {
+        kalvoranzDomScrollTo(position.x, position.y);
+    }
+
+private:
+    void place(const Backend::Rect &bounds)
+    {
+        const int size
+            = kalvoranzDomSetBounds(m_id, bounds.left, bounds.top, bounds.width, bounds.height);
+        m_size = { size & 0xFFFF, size >> 16 };
+        repaint();
+    }
+
+    void updateAccessible()
+    {
+        const String name = m_control.accessibleName();
+        const String description = m_control.accessibleDescription();
+        const auto *button = dynamic_cast<const TButton *>(&m_control);
+        const int pressed = button && button->isToggle() ? int(button->isToggledOn()) : -1;
+        kalvoranzDomSetAccessible(m_id, name.data(), int(name.size()), description.data(),
+            int(description.size()), pressed, m_control.isDecoration());
+    }
+
+    TControl &m_control;
+    const int m_id;
+    Backend::Size m_size;
+    String m_font;
+};
+
+// Paints on a control's canvas, in layout pixels; the page maps them onto device pixels.
+class CanvasPainter : public Backend::Painter
+{
+public:
+    explicit CanvasPainter(const WebPeer &peer)
+        : m_peer(peer)
+    {
+    }
+
+    Backend::Size size() const override { return m_peer.size(); }
+    void fill(const Backend::Rect &rect, TColor color) override
+    {
+        kalvoranzDomFill(rect.left, rect.top, rect.width, rect.height, toRgb(color));
+    }
+    void edge(const Backend::Rect &box, TColor light, TColor dark) override
+    {
+        fill({ box.left, box.top, box.width - 1, 1 }, light);
+        fill({ box.left, box.top, 1, box.height - 1 }, light);
+        fill({ box.left, box.bottom() - 1, box.width, 1 }, dark);
+        fill({ box.right() - 1, box.top, 1, box.height }, dark);
+    }
+    // Row by row, each row's span computed at its pixel centres and rounded alike on both
+    // sides, so that the disc is symmetric: the outline as a disc, the fill one pixel inside.
+    void disc(const Backend::Rect &square, TColor fill, TColor outline) override
+    {
+        fillDisc(square, outline);
+        fillDisc(square.inset(1), fill);
+    }
+    void text(const Backend::Rect &area, std::u16string_view text, const TFont &font,
+        const Backend::TextLayout &layout) override
+    {
+        const String css = cssFont(font);
+        const FontMetrics metrics = metricsOf(css);
+        const String shown = layout.accelerator ? Caption::plain(text) : String(text);
+        const int width = textWidth(css, shown);
+        int left = area.left;
+        if (layout.alignment == taCenter)
+            left += (area.width - width) / 2;
+        else if (layout.alignment == taRightJustify)
+            left += area.width - width;
+        int top = area.top;
+        if (layout.middle)
+            top += (area.height - metrics.ascent - metrics.descent) / 2;
+        const int baseline = top + metrics.ascent;
+        kalvoranzDomText(left, baseline, shown.data(), int(shown.size()), css.data(),
+            int(css.size()), toRgb(font.color));
+        if (!layout.accelerator)
+            return;
+        const std::size_t place = Caption::acceleratorPlace(text);
+        if (place == std::u16string_view::npos)
+            return;
+        // The marked letter underlined, a pixel below the baseline, under its advance.
+        const int from = textWidth(css, std::u16string_view(shown).substr(0, place));
+        const int to = textWidth(css, std::u16string_view(shown).substr(0, place + 1));
+        fill({ left + from, baseline + 1, to - from, 1 }, font.color);
+    }
+    void focusRect(const Backend::Rect &rect) override
+    {
+        kalvoranzDomFocusRect(rect.left, rect.top, rect.width, rect.height);
+    }
+    void glyph(Backend::Glyph glyph, const Backend::Rect &square) override
+    {
+        switch (glyph) {
+        case Backend::Glyph::Close:
+            kalvoranzDomCloseGlyph(square.left, square.top);
+            break;
+        case Backend::Glyph::No:
+            kalvoranzDomNoGlyph(square.left, square.top);
+            break;
+        }
+    }
+    // The classic etched frame, its caption breaking it at the top.
+    void groupFrame(const Backend::Rect &box, std::u16string_view caption, const TFont &font,
+        TColor background) override
+    {
+        const String css = cssFont(font);
+        const FontMetrics metrics = metricsOf(css);
+        const Backend::Size title { textWidth(css, caption), metrics.ascent + metrics.descent };
+        Backend::Rect frame = box;
+        frame.top += title.height / 2;
+        frame.height -= title.height / 2;
+        edge(frame, clBtnShadow, clBtnHighlight);
+        edge(frame.inset(1), clBtnHighlight, clBtnShadow);
+        if (caption.empty())
+            return;
+        fill({ box.left + 8, box.top, title.width + 2, title.height }, background);
+        text({ box.left + 9, box.top, title.width, title.height }, caption, font, {});
+    }
+
+private:
+    void fillDisc(const Backend::Rect &square, TColor color)
+    {
+        const double radius = square.width / 2.0;
+        for (int row = 0; row < square.height; ++row) {
+            const double fromCentre = row + 0.5 - radius;
+            const double squared = radius * radius - fromCentre * fromCentre;
+            const int inset = int(radius - (squared > 0 ? __builtin_sqrt(squared) : 0.0) + 0.5);
+            if (2 * inset < square.width)
+                fill({ square.left + inset, square.top + row, square.width - 2 * inset, 1 }, color);
+        }
+    }
+
+    const WebPeer &m_peer;
+};
+
+class WebPlatform : public Backend::Platform
+{
+public:
+    std::unique_ptr<Backend::ControlPeer> createPeer(
+        TControl &control, Backend::PeerKind kind) override
+    {
+        return std::make_unique<WebPeer>(control, int(kind));
+    }
+    std::unique_ptr<Backend::FormPeer> createFormPeer(TForm &form) override
+    {
+        return std::make_unique<WebPeer>(form, FormKind);
+    }
+    // The page's own loop runs on: the program lives on after main() has returned.
+    int run(TForm &) override
+    {
+        emscripten_exit_with_live_runtime();
+        return 0;
+    }
+    // The page keeps the classic colours; a browser's forced colours do not reach canvases.
+    bool highContrast() const override { return false; }
+    void tellProgramError(const String &line) override
+    {
+        kalvoranzDomProgramError(line.data(), int(line.size()));
+    }
+
+    // The kind dom.js makes a window's client area of, after Backend::PeerKind's.
+    static constexpr int FormKind = 100;
+};
+
+TControl *controlById(int id)
+{
+    WebPeer *peer = WebPeer::byId(id);
+    return peer ? &peer->control() : nullptr;
+}
+
+Backend::Modifiers toModifiers(int bits)
+{
+    return { (bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0 };
+}
+
+} // namespace
+
+// What the page hands the layer. A number the page no longer knows a control by is ignored.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void kalvoranzPaint(int id)
+{
+    if (WebPeer *peer = WebPeer::byId(id)) {
+        kalvoranzDomBeginPaint(id);
+        CanvasPainter painter(*peer);
+        peer->control().draw(painter);
+    }
+}
+
+// To the control with the focus, or with none (id 0) to the window.
+EMSCRIPTEN_KEEPALIVE void kalvoranzKey(
+    int id, int pressed, int key, int character, int modifiers, int autoRepeat)
+{
+    TControl *control = controlById(id);
+    if (!control && mainWindow)
+        control = &mainWindow->control();
+    if (!control)
+        return;
+    const Backend::KeyEvent event { Backend::Key(key), char16_t(character), toModifiers(modifiers),
+        autoRepeat != 0 };
+    if (pressed)
+        control->keyPress(event);
+    else
+        control->keyRelease(event);
+}
+
+// phase: 0 pressed, 1 moved, 2 released; at a point in the control's own coordinates.
+EMSCRIPTEN_KEEPALIVE void kalvoranzPointer(int id, int phase, int x, int y)
+{
+    TControl *control = controlById(id);
+    if (!control)
+        return;
+    const Backend::Point point { x, y };
+    if (phase == 0)
+        control->pointerPress(point);
+    else if (phase == 1)
+        control->pointerMove(point);
+    else
+        control->pointerRelease(point);
+}
+
+EMSCRIPTEN_KEEPALIVE void kalvoranzFocus(int id, int focused)
+{
+    if (TControl *control = controlById(id))
+        control->focusChanged(focused != 0);
+}
+
+// Assistive technology's default action: a button is clicked.
+EMSCRIPTEN_KEEPALIVE void kalvoranzDefaultAction(int id)
+{
+    if (auto *button = dynamic_cast<TButton *>(controlById(id)))
+        button->Click();
+}
+
+// The window's close box.
+EMSCRIPTEN_KEEPALIVE void kalvoranzCloseWindow()
+{
+    if (mainWindow)
+        static_cast<TForm &>(mainWindow->control()).close();
+}
+}
+
+namespace WebBackend {
+
+std::unique_ptr<Backend::Platform> create(const char *)
+{
+    return std::make_unique<WebPlatform>();
+}
+
+} // namespace WebBackend

@@ -1,0 +1,499 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page's side of the web back end: the window's elements, drawn on canvases at the
+// layout's pixels, and the page's keys, pointer and focus handed to the control layer
+// (WebPlatform.cpp), which decides what they do.
+
+mergeInto(LibraryManager.library, {
+  $KalvoranzPage: {
+    elements: [],
+    dirty: null,
+    painting: null,
+    ended: false,
+    windowId: 0,
+    announcements: 0,
+    // Backend::PeerKind, and the window's client area.
+    kinds: { panel: 0, groupBox: 1, staticText: 2, label: 3, button: 4, shape: 5, form: 100 },
+    keys: { Tab: 1, Enter: 2, ' ': 3, Escape: 4, ArrowLeft: 5, ArrowUp: 6, ArrowRight: 7, ArrowDown: 8 },
+
+    text: function (pointer, length) {
+      return String.fromCharCode.apply(null, HEAPU16.subarray(pointer >> 1, (pointer >> 1) + length));
+    },
+    colour: function (rgb) {
+      return '#' + (rgb | 0x1000000).toString(16).slice(1);
+    },
+    measuring: function () {
+      if (!this.measureContext)
+        this.measureContext = document.createElement('canvas').getContext('2d');
+      return this.measureContext;
+    },
+    ratio: function () {
+      return window.devicePixelRatio || 1;
+    },
+    page: function () {
+      return document.getElementById('kalvoranz');
+    },
+    idOf: function (element) {
+      for (; element; element = element.parentElement) {
+        if (element.kalvoranzId)
+          return element.kalvoranzId;
+      }
+      return 0;
+    },
+
+    // The classic frame around the client area: 4 pixels on each side, a caption of 18
+    // and a line below it.
+    makeWindow: function (client) {
+      const frame = document.createElement('div');
+      frame.className = 'window';
+      frame.setAttribute('role', 'application');
+      const caption = document.createElement('div');
+      caption.className = 'caption';
+      caption.setAttribute('aria-hidden', 'true');
+      const icon = document.createElement('img');
+      icon.className = 'icon';
+      icon.alt = '';
+      const title = document.createElement('span');
+      title.className = 'title';
+      const close = document.createElement('canvas');
+      close.className = 'close-box';
+      this.drawCloseBox(close);
+      close.addEventListener('click', () => Module['_kalvoranzCloseWindow']());
+      caption.append(icon, title, close);
+      client.className += ' client';
+      frame.append(caption, client);
+      const regions = [0, 1].map(() => {
+        const region = document.createElement('div');
+        region.className = 'announcement';
+        region.setAttribute('aria-live', 'polite');
+        return region;
+      });
+      this.window = { frame, icon, title, regions };
+      this.page().append(frame, ...regions);
+    },
+    drawCloseBox: function (canvas) {
+      const ratio = this.ratio();
+      canvas.width = 16 * ratio;
+      canvas.height = 14 * ratio;
+      const context = canvas.getContext('2d');
+      context.scale(ratio, ratio);
+      const fill = (x, y, w, h, colour) => { context.fillStyle = colour; context.fillRect(x, y, w, h); };
+      fill(0, 0, 16, 14, '#f0f0f0');
+      fill(0, 0, 15, 1, '#e3e3e3'); fill(0, 0, 1, 13, '#e3e3e3');
+      fill(1, 1, 13, 1, '#ffffff'); fill(1, 1, 1, 11, '#ffffff');
+      fill(1, 12, 14, 1, '#a0a0a0'); fill(14, 1, 1, 12, '#a0a0a0');
+      fill(0, 13, 16, 1, '#696969'); fill(15, 0, 1, 14, '#696969');
+      // The cross, two pixels wide.
+      for (let i = 0; i < 7; ++i) {
+        fill(4 + i, 3 + i, 2, 1, '#000000');
+        fill(10 - i, 3 + i, 2, 1, '#000000');
+      }
+    },
+
+    listen: function (element, id) {
+      element.kalvoranzId = id;
+      element.addEventListener('pointerdown', (event) => {
+        event.stopPropagation();
+        if (event.button !== 0 || this.ended)
+          return;
+        event.preventDefault();
+        element.setPointerCapture(event.pointerId);
+        this.pointer(element, id, 0, event);
+      });
+      element.addEventListener('pointermove', (event) => {
+        event.stopPropagation();
+        if (element.hasPointerCapture(event.pointerId))
+          this.pointer(element, id, 1, event);
+      });
+      element.addEventListener('pointerup', (event) => {
+        event.stopPropagation();
+        if (event.button === 0 && element.hasPointerCapture(event.pointerId))
+          this.pointer(element, id, 2, event);
+      });
+      // The pointer's press gives the focus as the layer decides, not as the page would.
+      element.addEventListener('mousedown', (event) => event.preventDefault());
+      element.addEventListener('focus', () => Module['_kalvoranzFocus'](id, 1));
+      element.addEventListener('blur', () => Module['_kalvoranzFocus'](id, 0));
+      // A click that no pointer made: assistive technology's default action.
+      element.addEventListener('click', (event) => {
+        event.stopPropagation();
+        if (event.detail === 0 && !this.ended)
+          Module['_kalvoranzDefaultAction'](id);
+      });
+    },
+    pointer: function (element, id, phase, event) {
+      const bounds = element.getBoundingClientRect();
+      Module['_kalvoranzPointer'](id, phase, Math.floor(event.clientX - bounds.left),
+        Math.floor(event.clientY - bounds.top));
+    },
+    // Keys go to the layer before the page acts on them, except the browser's own shortcuts.
+    key: function (event, pressed) {
+      if (this.ended)
+        return;
+      const key = this.keys[event.key] || 0;
+      const character = event.key.length === 1 ? event.key.charCodeAt(0) : 0;
+      if (!key && (!character || event.ctrlKey || event.metaKey))
+        return;
+      event.preventDefault();
+      event.stopPropagation();
+      const modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0)
+        | (event.metaKey ? 8 : 0);
+      Module['_kalvoranzKey'](this.idOf(document.activeElement), pressed, key, character, modifiers,
+        event.repeat ? 1 : 0);
+    },
+    flush: function () {
+      this.painting = null;
+      const dirty = this.dirty ? [...this.dirty] : [];
+      this.dirty = null;
+      for (const id of dirty) {
+        if (this.elements[id])
+          Module['_kalvoranzPaint'](id);
+      }
+      this.context = null;
+    },
+    // The page once the program has ended: a line, and a button that starts it again.
+    end: function () {
+      this.ended = true;
+      const page = this.page();
+      page.replaceChildren();
+      const said = document.createElement('p');
+      said.className = 'ended';
+      said.textContent = 'Kalvoranz ist beendet.';
+      const again = document.createElement('button');
+      again.type = 'button';
+      again.className = 'again';
+      again.textContent = 'Neu starten';
+      again.addEventListener('click', () => window.location.reload());
+      page.append(said, again);
+      again.focus();
+    },
+  },
+
+  kalvoranzDomCreate__deps: ['$KalvoranzPage'],
+  kalvoranzDomCreate: function (id, kind) {
+    const page = KalvoranzPage;
+    if (!page.listening) {
+      page.listening = true;
+      window.addEventListener('keydown', (event) => page.key(event, 1), true);
+      window.addEventListener('keyup', (event) => page.key(event, 0), true);
+    }
+    const element = document.createElement(kind === page.kinds.button ? 'button' : 'div');
+    element.className = 'control';
+    if (kind === page.kinds.button) {
+      element.type = 'button';
+      element.tabIndex = -1;
+    }
+    if (kind === page.kinds.groupBox)
+      element.setAttribute('role', 'group');
+    if (kind === page.kinds.shape)
+      element.setAttribute('role', 'img');
+    // Windowed controls lie above the graphic ones of their parent.
+    element.style.zIndex = kind === page.kinds.label || kind === page.kinds.shape ? 0 : 1;
+    element.dataset.control = id;
+    const canvas = document.createElement('canvas');
+    element.append(canvas);
+    const entry = { element, canvas, kind, width: 0, height: 0 };
+    if (kind === page.kinds.staticText || kind === page.kinds.label) {
+      // What a screen reader reads; the canvas shows it.
+      entry.spoken = document.createElement('span');
+      entry.spoken.className = 'spoken';
+      element.append(entry.spoken);
+    }
+    page.elements[id] = entry;
+    page.listen(element, id);
+    if (kind === page.kinds.form) {
+      page.windowId = id;
+      page.makeWindow(element);
+    }
+  },
+
+  kalvoranzDomRemove__deps: ['$KalvoranzPage'],
+  kalvoranzDomRemove: function (id) {
+    const entry = KalvoranzPage.elements[id];
+    if (entry)
+      entry.element.remove();
+    KalvoranzPage.elements[id] = null;
+  },
+
+  kalvoranzDomSetParent__deps: ['$KalvoranzPage'],
+  kalvoranzDomSetParent: function (id, parent) {
+    const page = KalvoranzPage;
+    const entry = page.elements[id];
+    if (entry.kind === page.kinds.form)
+      return;
+    if (parent && page.elements[parent])
+      page.elements[parent].element.append(entry.element);
+    else
+      entry.element.remove();
+  },
+
+  // A control's place on its parent; for the window its outer size, the client area being
+  // what the frame leaves (the page's style draws it): the client area's size, packed.
+  kalvoranzDomSetBounds__deps: ['$KalvoranzPage'],
+  kalvoranzDomSetBounds: function (id, left, top, width, height) {
+    const page = KalvoranzPage;
+    const entry = page.elements[id];
+    const style = entry.element.style;
+    if (entry.kind === page.kinds.form) {
+      page.window.frame.style.width = width + 'px';
+      page.window.frame.style.height = height + 'px';
+      width = entry.element.clientWidth;
+      height = entry.element.clientHeight;
+    } else {
+      style.left = left + 'px';
+      style.top = top + 'px';
+      style.width = width + 'px';
+      style.height = height + 'px';
+    }
+    if (width !== entry.width || height !== entry.height) {
+      entry.width = width;
+      entry.height = height;
+      const ratio = page.ratio();
+      entry.canvas.width = Math.round(width * ratio);
+      entry.canvas.height = Math.round(height * ratio);
+      entry.canvas.style.width = width + 'px';
+      entry.canvas.style.height = height + 'px';
+    }
+    return width | height << 16;
+  },
+
+  kalvoranzDomSetVisible__deps: ['$KalvoranzPage'],
+  kalvoranzDomSetVisible: function (id, visible) {
+    KalvoranzPage.elements[id].element.hidden = !visible;
+  },
+
+  kalvoranzDomSetName__deps: ['$KalvoranzPage'],
+  kalvoranzDomSetName: function (id, name, length) {
+    KalvoranzPage.elements[id].element.dataset.name = KalvoranzPage.text(name, length);
+  },
+
+  kalvoranzDomSetAccessible__deps: ['$KalvoranzPage'],
+  kalvoranzDomSetAccessible: function (id, name, nameLength, description, descriptionLength,
+    pressed, decoration) {
+    const page = KalvoranzPage;
+    const entry = page.elements[id];
+    const element = entry.element;
+    const named = page.text(name, nameLength);
+    const described = page.text(description, descriptionLength);
+    const set = (attribute, value) => {
+      if (value === null || value === '')
+        element.removeAttribute(attribute);
+      else
+        element.setAttribute(attribute, value);
+    };
+    if (entry.kind === page.kinds.form) {
+      page.window.frame.setAttribute('aria-label', named);
+      return;
+    }
+    if (entry.spoken)
+      entry.spoken.textContent = named;
+    else
+      set('aria-label', named);
+    set('aria-description', described);
+    set('aria-pressed', pressed < 0 ? null : pressed ? 'true' : 'false');
+    set('aria-hidden', decoration ? 'true' : null);
+  },
+
+  kalvoranzDomRequestPaint__deps: ['$KalvoranzPage'],
+  kalvoranzDomRequestPaint: function (id) {
+    const page = KalvoranzPage;
+    page.dirty = page.dirty || new Set();
+    page.dirty.add(id);
+    if (!page.painting)
+      page.painting = window.requestAnimationFrame(() => page.flush());
+  },
+
+  kalvoranzDomFocus__deps: ['$KalvoranzPage'],
+  kalvoranzDomFocus: function (id) {
+    const entry = KalvoranzPage.elements[id];
+    if (entry)
+      entry.element.focus({ preventScroll: true });
+  },
+
+  kalvoranzDomFontMetrics__deps: ['$KalvoranzPage'],
+  kalvoranzDomFontMetrics: function (font, length) {
+    const context = KalvoranzPage.measuring();
+    context.font = KalvoranzPage.text(font, length);
+    const measured = context.measureText('Hg');
+    return Math.round(measured.fontBoundingBoxAscent) | Math.round(measured.fontBoundingBoxDescent) << 16;
+  },
+
+  kalvoranzDomTextWidth__deps: ['$KalvoranzPage'],
+  kalvoranzDomTextWidth: function (font, fontLength, text, length) {
+    const context = KalvoranzPage.measuring();
+    context.font = KalvoranzPage.text(font, fontLength);
+    return Math.round(context.measureText(KalvoranzPage.text(text, length)).width);
+  },
+
+  kalvoranzDomBeginPaint__deps: ['$KalvoranzPage'],
+  kalvoranzDomBeginPaint: function (id) {
+    const page = KalvoranzPage;
+    const entry = page.elements[id];
+    const context = entry.canvas.getContext('2d');
+    const ratio = entry.canvas.width / Math.max(1, entry.width);
+    context.setTransform(ratio, 0, 0, ratio, 0, 0);
+    context.clearRect(0, 0, entry.width, entry.height);
+    page.context = context;
+  },
+
+  kalvoranzDomFill__deps: ['$KalvoranzPage'],
+  kalvoranzDomFill: function (left, top, width, height, rgb) {
+    const context = KalvoranzPage.context;
+    context.fillStyle = KalvoranzPage.colour(rgb);
+    context.fillRect(left, top, width, height);
+  },
+
+  kalvoranzDomText__deps: ['$KalvoranzPage'],
+  kalvoranzDomText: function (left, baseline, text, length, font, fontLength, rgb) {
+    const page = KalvoranzPage;
+    const context = page.context;
+    context.font = page.text(font, fontLength);
+    context.fillStyle = page.colour(rgb);
+    context.textBaseline = 'alphabetic';
+    context.fillText(page.text(text, length), left, baseline);
+  },
+
+  // Every other pixel along the inside of the rectangle.
+  kalvoranzDomFocusRect__deps: ['$KalvoranzPage'],
+  kalvoranzDomFocusRect: function (left, top, width, height) {
+    const context = KalvoranzPage.context;
+    context.fillStyle = '#000000';
+    for (let x = 0; x < width; x += 2) {
+      context.fillRect(left + x, top, 1, 1);
+      context.fillRect(left + x, top + height - 1, 1, 1);
+    }
+    for (let y = 0; y < height; y += 2) {
+      context.fillRect(left, top + y, 1, 1);
+      context.fillRect(left + width - 1, top + y, 1, 1);
+    }
+  },
+
+  // A door with an arrow leading out, on a grid of 16.
+  kalvoranzDomCloseGlyph__deps: ['$KalvoranzPage'],
+  kalvoranzDomCloseGlyph: function (left, top) {
+    const context = KalvoranzPage.context;
+    context.save();
+    context.translate(left, top);
+    context.lineWidth = 1;
+    context.strokeStyle = '#404040';
+    context.fillStyle = '#ffffff';
+    context.fillRect(5.5, 1.5, 9, 13);
+    context.strokeRect(5.5, 1.5, 9, 13);
+    context.beginPath();
+    context.moveTo(5.5, 1.5);
+    context.lineTo(10.5, 3.5);
+    context.lineTo(10.5, 16);
+    context.lineTo(5.5, 14.5);
+    context.closePath();
+    context.fillStyle = '#808000';
+    context.fill();
+    context.stroke();
+    context.strokeStyle = '#008000';
+    context.lineWidth = 1.6;
+    context.beginPath();
+    context.moveTo(1, 8);
+    context.lineTo(5, 8);
+    context.moveTo(1, 8);
+    context.lineTo(3.2, 5.8);
+    context.moveTo(1, 8);
+    context.lineTo(3.2, 10.2);
+    context.stroke();
+    context.restore();
+  },
+
+  // A red ring with a bar.
+  kalvoranzDomNoGlyph__deps: ['$KalvoranzPage'],
+  kalvoranzDomNoGlyph: function (left, top) {
+    const context = KalvoranzPage.context;
+    context.save();
+    context.translate(left, top);
+    context.strokeStyle = '#c00000';
+    context.lineWidth = 2.2;
+    context.beginPath();
+    context.arc(8, 8, 6, 0, 2 * Math.PI);
+    context.moveTo(4.2, 4.2);
+    context.lineTo(11.8, 11.8);
+    context.stroke();
+    context.restore();
+  },
+
+  kalvoranzDomSetCaption__deps: ['$KalvoranzPage'],
+  kalvoranzDomSetCaption: function (caption, length) {
+    const text = KalvoranzPage.text(caption, length);
+    KalvoranzPage.window.title.textContent = text;
+    document.title = text;
+  },
+
+  kalvoranzDomSetIcon__deps: ['$KalvoranzPage'],
+  kalvoranzDomSetIcon: function (name, length) {
+    const icons = window.kalvoranzIcons || {};
+    KalvoranzPage.window.icon.src = icons[KalvoranzPage.text(name, length)] || '';
+  },
+
+  kalvoranzDomShow__deps: ['$KalvoranzPage'],
+  kalvoranzDomShow: function (id) {
+    const page = KalvoranzPage;
+    page.window.frame.classList.add('shown');
+    // Shown once everything asked for so far is painted.
+    window.requestAnimationFrame(() => {
+      page.flush();
+      document.documentElement.dataset.ready = 'true';
+    });
+  },
+
+  // A page may close only a window it opened itself; otherwise it says that the program has
+  // ended.
+  kalvoranzDomClose__deps: ['$KalvoranzPage'],
+  kalvoranzDomClose: function () {
+    const page = KalvoranzPage;
+    if (page.ended)
+      return;
+    page.ended = true;
+    window.close();
+    window.setTimeout(() => {
+      if (!window.closed)
+        page.end();
+    }, 0);
+  },
+
+  // Two live regions in turn, so that a message like the one before is still news.
+  kalvoranzDomAnnounce__deps: ['$KalvoranzPage'],
+  kalvoranzDomAnnounce: function (message, length) {
+    const page = KalvoranzPage;
+    const regions = page.window.regions;
+    const now = regions[page.announcements++ % 2];
+    regions[page.announcements % 2].textContent = '';
+    now.textContent = page.text(message, length);
+  },
+
+  kalvoranzDomVisibleContent__deps: ['$KalvoranzPage'],
+  kalvoranzDomVisibleContent: function (bounds) {
+    const client = KalvoranzPage.elements[KalvoranzPage.windowId].element.getBoundingClientRect();
+    const view = document.documentElement;
+    const left = Math.max(0, client.left);
+    const top = Math.max(0, client.top);
+    HEAP32[(bounds >> 2)] = Math.round(left - client.left);
+    HEAP32[(bounds >> 2) + 1] = Math.round(top - client.top);
+    HEAP32[(bounds >> 2) + 2] = Math.max(0, Math.round(Math.min(client.right, view.clientWidth) - left));
+    HEAP32[(bounds >> 2) + 3] = Math.max(0, Math.round(Math.min(client.bottom, view.clientHeight) - top));
+  },
+
+  kalvoranzDomScrollTo__deps: ['$KalvoranzPage'],
+  kalvoranzDomScrollTo: function (left, top) {
+    const client = KalvoranzPage.elements[KalvoranzPage.windowId].element.getBoundingClientRect();
+    const shownLeft = Math.max(0, -client.left);
+    const shownTop = Math.max(0, -client.top);
+    window.scrollBy(left - shownLeft, top - shownTop);
+  },
+
+  kalvoranzDomProgramError__deps: ['$KalvoranzPage'],
+  kalvoranzDomProgramError: function (line, length) {
+    const text = KalvoranzPage.text(line, length);
+    console.error(text);
+    KalvoranzPage.ended = true;
+    const said = document.createElement('p');
+    said.className = 'ended';
+    said.setAttribute('role', 'alert');
+    said.textContent = text;
+    KalvoranzPage.page().replaceChildren(said);
+  },
+});

@@ -1,0 +1,449 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The trainer's web page in Debian's Chromium, headless, driven over the DevTools protocol:
+the desktop's scenarios (tests/outside/scenario.py) with the page as the program, what
+Chromium's accessibility tree gives a screen reader, the page's own keys and pointer, its
+pictures against the Linux build's, and its end. From a local web server on 127.0.0.1 and
+from the file itself.
+  KALVORANZ_PAGE   the page under test (build-web/web/index.html; required)
+  KALVORANZ_FAILURE_PICTURES, KALVORANZ_RENEW_REFERENCES   as for the desktop's scenarios
+Run as unittest runs tests, for example
+  KALVORANZ_PAGE=build-web/web/index.html tests/web/test_browser.py -k "Tab order"
+"""
+import functools
+import http.server
+import json
+import os
+import struct
+import sys
+import threading
+import unittest
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, os.pardir, "outside"))
+
+import layout  # noqa: E402
+import scenario  # noqa: E402
+from devtools import Browser, Failed, wait_for, wait_until_equal  # noqa: E402
+from scenario import expect_focus, expect_lamps, rows, with_trainer  # noqa: E402
+from xtools import RED, SILVER, WHITE, expect, read_picture, write_picture  # noqa: E402
+
+# The viewport of a tab, larger than the window, and where the client area lies in it.
+VIEWPORT = (800, 600)
+CLIENT = (4, 23, 538, 401)
+# The protocol's modifier bits.
+ALT, CTRL, SHIFT = 1, 2, 8
+KEYS = {"Return": "Enter", "space": " ", "Escape": "Escape", "Tab": "Tab"}
+
+
+def png_pixels(data):
+    """A PNG image's width, height and 8-bit RGB pixels, for the 8-bit RGB(A) images
+    Chromium writes."""
+    width, height, depth, kind = struct.unpack(">IIBB", data[16:26])
+    if depth != 8 or kind not in (2, 6):
+        raise Failed(f"a PNG image of depth {depth} and colour type {kind}")
+    chunks, offset = b"", 8
+    while offset < len(data):
+        length, name = struct.unpack(">I4s", data[offset:offset + 8])
+        if name == b"IDAT":
+            chunks += data[offset + 8:offset + 8 + length]
+        offset += 12 + length
+    raw = zlib.decompress(chunks)
+    step = 3 if kind == 2 else 4
+    stride = width * step
+    rows_seen, previous = [], bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind_of_filter, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for i in range(stride):
+            left = line[i - step] if i >= step else 0
+            up, corner = previous[i], previous[i - step] if i >= step else 0
+            if kind_of_filter == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif kind_of_filter == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif kind_of_filter == 3:
+                line[i] = (line[i] + (left + up) // 2) & 0xFF
+            elif kind_of_filter == 4:
+                guess = left + up - corner
+                near = min((abs(guess - left), 0, left), (abs(guess - up), 1, up), (abs(guess - corner), 2, corner))
+                line[i] = (line[i] + near[2]) & 0xFF
+        rows_seen.append(bytes(line))
+        previous = line
+    pixels = b"".join(rows_seen)
+    if step == 4:
+        pixels = b"".join(pixels[i:i + 3] for i in range(0, len(pixels), 4))
+    return width, height, pixels
+
+
+class Shot:
+    """A screenshot of the client area; pixel() takes client coordinates."""
+
+    def __init__(self, page):
+        x, y, self.width, self.height = CLIENT
+        _, _, self.rgb = png_pixels(page.screenshot(x, y, self.width, self.height))
+
+    def pixel(self, x, y):
+        offset = 3 * (y * self.width + x)
+        return tuple(self.rgb[offset:offset + 3])
+
+    def save(self, path):
+        write_picture(path, self.width, self.height, self.rgb)
+
+
+class AccessibleTree:
+    """The page as a screen reader reads it from Chromium: each named object of the tree
+    with the control it belongs to (the element that carries the control's number), found at
+    start by its name then, read afresh every time after."""
+
+    def __init__(self, page):
+        self.page = page
+        # A control hidden at start (a place value) is not in the tree: it is known by the
+        # text it would be read by.
+        self.at_start = {name: control for control, name in self._hidden_texts().items()}
+        self.at_start.update({node["name"]: control for control, node in self.by_control().items() if node["name"]})
+
+    def nodes(self):
+        """The tree's objects that are not ignored, depth first, each with its name, role,
+        states and the DOM node it stands for."""
+        tree = {node["nodeId"]: node for node in self.page.accessible_tree()}
+        found = []
+
+        def walk(node):
+            if not node.get("ignored"):
+                found.append({"name": node.get("name", {}).get("value", ""),
+                              "role": node.get("role", {}).get("value", ""),
+                              "states": {p["name"] for p in node.get("properties", [])
+                                         if p["value"].get("value") in (True, "true")},
+                              "dom": node.get("backendDOMNodeId")})
+            for child in node.get("childIds", []):
+                if child in tree:
+                    walk(tree[child])
+        walk(next(iter(tree.values())))
+        return found
+
+    def _hidden_texts(self):
+        return self.page.evaluate("""Object.fromEntries([...document.querySelectorAll('[data-control][hidden]')]
+            .map(e => [e.dataset.control, e.getAttribute('aria-label') || e.textContent]))""")
+
+    def by_control(self):
+        """Each control's named object: where several stand for one control (a text and its
+        box), the one with a name."""
+        owners = self._owners()
+        controls = {}
+        for node in self.nodes():
+            control = owners.get(node["dom"])
+            if control is not None and (control not in controls or node["name"]):
+                controls[control] = node
+        return controls
+
+    def _owners(self):
+        """The control each DOM node belongs to: its own or its nearest ancestor's number, or
+        the window."""
+        owners = {}
+
+        def walk(node, owner):
+            attributes = node.get("attributes", [])
+            pairs = dict(zip(attributes[::2], attributes[1::2]))
+            if "data-control" in pairs:
+                owner = pairs["data-control"]
+            elif "window" in pairs.get("class", "").split():
+                owner = "window"
+            owners[node["backendNodeId"]] = owner
+            for child in node.get("children", []):
+                walk(child, owner)
+        walk(self.page.call("DOM.getDocument", depth=-1)["root"], None)
+        return owners
+
+    def control_named(self, name):
+        if name not in self.at_start:
+            raise Failed(f"no accessible object named '{name}' at start")
+        return self.at_start[name]
+
+    def node(self, name):
+        return self.by_control().get(self.control_named(name))
+
+    def names(self):
+        return [node["name"] for node in self.by_control().values()]
+
+
+class Named:
+    """An object of the tree, by the name it had at start."""
+
+    def __init__(self, tree, name):
+        self.tree, self.name = tree, name
+
+    def get_name(self):
+        node = self.tree.node(self.name)
+        return node["name"] if node else None
+
+
+class PageProcess:
+    """What the scenarios ask of the program's process: it runs until the page says that
+    the program has ended."""
+
+    def __init__(self, trainer):
+        self.trainer = trainer
+
+    def poll(self):
+        return 0 if self.trainer.ended() else None
+
+
+class Build:
+    WINDOW_ROLE = "application"
+
+
+class Trainer:
+    """The trainer's page in a tab of its own, as the scenarios act on a program."""
+
+    build = Build()
+
+    def __init__(self, browser, url):
+        self.url = url
+        self.page = browser.new_page(*VIEWPORT)
+        self.page.call("Network.enable")
+        self.page.navigate(url)
+        self.reader = AccessibleTree(self.page)
+        self.process = PageProcess(self)
+
+    def end(self):
+        errors = self.page.errors()
+        self.page.close()
+        expect("what the page reported as errors", errors, [])
+
+    def ended(self):
+        return self.page.evaluate("document.querySelector('.ended') !== null")
+
+    def expect_silent_end(self):
+        wait_for("the page saying that the program has ended", self.ended)
+        expect("what the page says then", self.page.evaluate("document.querySelector('.ended').textContent"),
+               "Kalvoranz ist beendet.")
+        expect("the focus then", self.page.evaluate("document.activeElement.textContent"), "Neu starten")
+
+    def screenshot(self):
+        return Shot(self.page)
+
+    def lamps(self):
+        shot = self.screenshot()
+        colours = {}
+        for bit in range(8):
+            centre, ring = layout.lamp(bit)
+            colours[bit] = shot.pixel(*centre) if shot.pixel(*ring) == WHITE else None
+        return colours
+
+    def where(self, name, rect):
+        """The centre of a control in the viewport, where the layout has it."""
+        x, y = layout.centre(rect)
+        return CLIENT[0] + x, CLIENT[1] + y
+
+    def click(self, name, rect):
+        x, y = self.where(name, rect)
+        self.page.mouse("down", x, y)
+        self.page.mouse("up", x, y)
+
+    def switch(self, bit, on):
+        self.click(f"Bit {bit}", layout.bit_button(bit))
+        wait_until_equal(f"lamp of bit {bit} after its click", lambda: self.lamps()[bit], RED if on else SILVER)
+
+    def key(self, name, kind="both", repeat=False):
+        """A key as xdotool names it ("shift+Tab", "Return", "c")."""
+        *held, key = name.split("+")
+        modifiers = sum({"shift": SHIFT, "ctrl": CTRL, "alt": ALT}[m] for m in held)
+        self.page.key(KEYS.get(key, key), modifiers, kind, repeat)
+
+    def named(self, name):
+        return Named(self.reader, name)
+
+    def readout(self, caption):
+        names = [name for name in self.reader.names() if name.startswith(caption + ": ")]
+        if len(names) != 1:
+            raise Failed(f"expected one readout named by '{caption}', found {len(names)}")
+        return names[0][len(caption) + 2:]
+
+    def has_state(self, name, state):
+        node = self.reader.node(name)
+        if state == "SHOWING":
+            return node is not None
+        return node is not None and state.lower() in node["states"]
+
+    def role(self, name):
+        return self.reader.node(name)["role"]
+
+    def announcement(self):
+        """What the live regions say now."""
+        return self.page.evaluate(
+            "[...document.querySelectorAll('[aria-live]')].map(r => r.textContent).join('')")
+
+
+# Scenarios of the page's own.
+
+def held_space_clicks_once(t):
+    """Space held on a focused bit button, the browser repeating it: the release switches
+    the bit once."""
+    expect_focus(t, "RESET")
+    for expected in ("Schließen", "Bit 7"):
+        t.key("Tab")
+        expect_focus(t, expected)
+    t.key("space", kind="down")
+    for _ in range(10):
+        t.key("space", kind="down", repeat=True)
+    expect("lamps while Space is held", t.lamps(), {bit: SILVER for bit in range(8)})
+    t.key("space", kind="up")
+    expect_lamps(t, {7})
+
+
+def enter_repeats(t):
+    """Enter held on a focused bit button clicks it on every repeat."""
+    for _ in range(3):
+        t.key("Tab")
+    expect_focus(t, "Bit 6")
+    t.key("Return", kind="down")
+    expect_lamps(t, {6})
+    t.key("Return", kind="down", repeat=True)
+    expect_lamps(t, set())
+    t.key("Return", kind="up")
+    expect_lamps(t, set())
+
+
+def escape_during_a_press_resets(t):
+    """Esc while the pointer holds a bit button down: the press ends without a click, then
+    RESET runs; the release later switches nothing."""
+    t.switch(4, True)
+    x, y = t.where("Bit 7", layout.bit_button(7))
+    t.page.mouse("down", x, y)
+    t.key("Escape")
+    expect_lamps(t, set())
+    t.page.mouse("up", x + 3, y + 2)
+    t.switch(0, True)
+    expect_lamps(t, {0})
+
+
+def announces_each_switch(t):
+    """After a switch and after RESET a live region says what changed."""
+    t.switch(7, True)
+    wait_until_equal("the announcement after bit 7", t.announcement, "an, Gesamtwert 128, Hex 8 0")
+    t.key("Escape")
+    wait_until_equal("the announcement after RESET", t.announcement, "Alle Bits aus, Gesamtwert 0")
+
+
+def reads_as_the_desktop(t):
+    """Every object a screen reader finds at start, by its name, in the desktop's order, and
+    a toggle's state and description."""
+    with open(os.path.join(HERE, os.pardir, "accessible-names.json"), encoding="utf-8") as names:
+        expected = json.load(names)["names"]
+    # The place values are hidden at start: a browser leaves them out of its tree, where the
+    # desktop's has them, not showing.
+    shown = [n for n in expected if n and not n.startswith("Stellenwert von")]
+    expect("the names at start", [n for n in t.reader.names() if n], shown)
+    bit = t.reader.node("Bit 7")
+    expect("bit 7's role", bit["role"], "button")
+    t.switch(7, True)
+    wait_until_equal("bit 7 pressed", lambda: "pressed" in t.reader.node("Bit 7")["states"], True)
+
+
+def self_contained(t):
+    """The page asks for nothing but itself (its fonts, icons and program are inside it),
+    also while it is used, and stores nothing in the browser."""
+    t.switch(7, True)
+    t.key("Escape")
+    expect_lamps(t, set())
+    asked = [event["params"]["request"]["url"] for event in t.page.events
+             if event["method"] == "Network.requestWillBeSent"]
+    expect("what the page asked for", [url for url in asked if not url.startswith("data:")], [t.url])
+    expect("what it stored", t.page.evaluate("[localStorage.length, sessionStorage.length, document.cookie]"),
+           [0, 0, ""])
+
+
+def close_box_ends(t):
+    t.page.mouse("down", CLIENT[0] + CLIENT[2] - 8, 11)
+    t.page.mouse("up", CLIENT[0] + CLIENT[2] - 8, 11)
+    t.expect_silent_end()
+
+
+def looks_like_the_desktop(t):
+    """The row of bit buttons, bevels and captions in the bitmap face, pixel for pixel as on
+    Linux; the whole client area against a reference picture of the page's own (Chromium
+    draws the Liberation faces' edges and the lamps' outlines otherwise than Qt)."""
+    (width, _), linux = read_picture(os.path.join(scenario.REFERENCES, "start.png"))
+    shot = t.screenshot()
+    left, top, _, height = layout.bit_button(7)
+    right = layout.bit_button(0)[0] + layout.bit_button(0)[2]
+    differing = [(x, y) for y in range(top, top + height) for x in range(left, right)
+                 if shot.pixel(x, y) != tuple(linux[3 * (y * width + x):3 * (y * width + x) + 3])]
+    expect("pixels of the bit buttons unlike Linux's", differing, [])
+    scenario.looks_like_its_reference_pictures(t, "web-")
+
+
+# The desktop's rows that need a window manager's frame or the X server's keys.
+DESKTOP_ONLY = ("opens at its place", "the close box ends the program with status 0",
+                "Space held on a focused bit button clicks once")
+
+
+class PageTest(unittest.TestCase):
+    """The page from a web server on 127.0.0.1 (or as address() has it), in one browser for
+    the class."""
+
+    failureException = Failed
+
+    @classmethod
+    def setUpClass(cls):
+        page = os.environ.get("KALVORANZ_PAGE")
+        if not page:
+            raise Failed("KALVORANZ_PAGE names no page to test")
+        cls.page_file = os.path.abspath(page)
+        cls.browser = cls.enterClassContext(Browser())
+        cls.url = cls.address()
+
+    @classmethod
+    def address(cls):
+        handler = functools.partial(Quiet, directory=os.path.dirname(cls.page_file))
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        cls.addClassCleanup(server.shutdown)
+        return f"http://127.0.0.1:{server.server_address[1]}/{os.path.basename(cls.page_file)}"
+
+    def trainer(self):
+        trainer = Trainer(self.browser, self.url)
+        self.addCleanup(trainer.end)
+        return trainer
+
+
+@rows([
+    *[row for row in scenario.AT_THE_WINDOW if row[0] not in DESKTOP_ONLY],
+    *[(f"bit {bit} on and off by pointer", with_trainer(scenario.bit_by_pointer(bit))) for bit in (7, 4, 0)],
+    *[(name, with_trainer(run)) for name, run in [
+        ("Space held on a focused bit button clicks once, the browser repeating it", held_space_clicks_once),
+        ("Enter held clicks on every repeat", enter_repeats),
+        ("Esc during a press resets", escape_during_a_press_resets),
+        ("a live region announces each switch", announces_each_switch),
+        ("read as the desktop is", reads_as_the_desktop),
+        ("the close box ends the program", close_box_ends),
+        ("asks for nothing but itself and stores nothing", self_contained),
+        ("looks like its reference pictures", looks_like_the_desktop),
+    ]],
+])
+class FromAServer(PageTest):
+    """The page from a web server."""
+
+
+@rows([
+    ("start state", with_trainer(scenario.start_state)),
+    ("value 10", with_trainer(scenario.clicks_then([3, 1], ["1", "2", "10", "0A", "10", "0"]))),
+    ("c ends the program", with_trainer(scenario.ends_by("c"))),
+])
+class FromAFile(PageTest):
+    """The page opened as a file."""
+
+    @classmethod
+    def address(cls):
+        return "file://" + cls.page_file
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *arguments):
+        pass
+
+
+if __name__ == "__main__":
+    unittest.main(testRunner=scenario.Runner, verbosity=2)
