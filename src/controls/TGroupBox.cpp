@@ -29,3 +29,17 @@ void TGroupBox::paint(Backend::Painter &painter) const
     painter.fill(box, parentColor());
     painter.groupFrame(box, m_caption, font(), parentColor());
 }
+
+void TGroupBox::paintEtchedFrame(Backend::Painter &painter, const Backend::Rect &box,
+    std::u16string_view caption, const TFont &font, TColor background, Backend::Size title)
+{
+    Backend::Rect frame = box;
+    frame.top += title.height / 2;
+    frame.height -= title.height / 2;
+    painter.edge(frame, clBtnShadow, clBtnHighlight);
+    painter.edge(frame.inset(1), clBtnHighlight, clBtnShadow);
+    if (caption.empty())
+        return;
+    painter.fill({ box.left + 8, box.top, title.width + 2, title.height }, background);
+    painter.text({ box.left + 9, box.top, title.width, title.height }, caption, font, {});
+}

@@ -19,6 +19,13 @@ public:
     String accessibleName() const override;
     void paint(Backend::Painter &painter) const override;
 
+    // The classic etched frame, its caption breaking it at the top, drawn with the painter's
+    // edges and text: for the platforms that draw no group box of their own (groupFrame),
+    // given the caption's extent as they measure it.
+    static void paintEtchedFrame(Backend::Painter &painter, const Backend::Rect &box,
+        std::u16string_view caption, const TFont &font, TColor background,
+        Backend::Size captionExtent);
+
 private:
     String m_caption;
 };

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Debian's Chromium without a display, driven over its DevTools protocol (Debian's
 python3-websocket): a browser of its own with a throw-away profile, on 127.0.0.1 only, and
-pages in it. Every wait ends as soon as what it waits for is there, or fails naming it."""
+pages in it. Every wait ends as soon as what it waits for is there, or fails naming it
+(tests/outside/xtools.py's waits)."""
 import base64
 import json
 import os
@@ -10,42 +11,12 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 import urllib.request
 
 import websocket
 
-# How long any one wait may take: it only bounds a failure.
-DEADLINE = 60.0
-
-
-class Failed(AssertionError):
-    """What a test expected did not happen."""
-
-
-def wait_for(what, probe, timeout=DEADLINE):
-    """Polls probe() until it returns something true; that value, or a failure."""
-    end = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > end:
-            raise Failed(f"timed out after {timeout:.0f} s waiting for {what}")
-        time.sleep(0.02)
-
-
-def wait_until_equal(what, probe, expected, timeout=DEADLINE):
-    """Polls probe() until it returns expected; a failure naming what it saw last."""
-    end = time.monotonic() + timeout
-    while True:
-        seen = probe()
-        if seen == expected:
-            return
-        if time.monotonic() > end:
-            raise Failed(f"{what}: waited {timeout:.0f} s for {expected!r}, saw {seen!r}")
-        time.sleep(0.02)
-
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "outside"))
+from xtools import DEADLINE, Failed, wait_for  # noqa: E402 (the waits the outside tests use)
 
 def chromium():
     """The browser: KALVORANZ_CHROMIUM, else chromium on the path."""
@@ -121,6 +92,8 @@ class Browser:
         page = Page(self, target["id"], target["webSocketDebuggerUrl"])
         page.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=scale,
                   mobile=False)
+        # As a tab in front of its user: the page has the focus (a headless tab has none).
+        page.call("Emulation.setFocusEmulationEnabled", enabled=True)
         return page
 
 

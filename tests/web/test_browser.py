@@ -25,9 +25,10 @@ sys.path.insert(0, os.path.join(HERE, os.pardir, "outside"))
 
 import layout  # noqa: E402
 import scenario  # noqa: E402
-from devtools import Browser, Failed, wait_for, wait_until_equal  # noqa: E402
+from devtools import Browser  # noqa: E402
 from scenario import expect_focus, expect_lamps, rows, with_trainer  # noqa: E402
-from xtools import RED, SILVER, WHITE, expect, read_picture, write_picture  # noqa: E402
+from xtools import (RED, SILVER, WHITE, Failed, expect, read_picture, wait_for, wait_until_equal,  # noqa: E402
+                    write_picture)
 
 # The viewport of a tab, larger than the window, and where the client area lies in it.
 VIEWPORT = (800, 600)
@@ -199,9 +200,9 @@ class Trainer:
 
     build = Build()
 
-    def __init__(self, browser, url):
+    def __init__(self, browser, url, viewport=VIEWPORT):
         self.url = url
-        self.page = browser.new_page(*VIEWPORT)
+        self.page = browser.new_page(*viewport)
         self.page.call("Network.enable")
         self.page.navigate(url)
         self.reader = AccessibleTree(self.page)
@@ -342,6 +343,21 @@ def reads_as_the_desktop(t):
     wait_until_equal("bit 7 pressed", lambda: "pressed" in t.reader.node("Bit 7")["states"], True)
 
 
+def focus_scrolled_into_view(t):
+    """In a viewport smaller than the window, the page scrolls; the control that takes the
+    focus comes into view, there at start, and after Tab and Shift+Tab."""
+    def in_view():
+        return t.page.evaluate("""(() => { const r = document.activeElement.getBoundingClientRect();
+            return r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight; })()""")
+    expect("the page scrolls", t.page.evaluate("document.documentElement.scrollWidth > innerWidth"), True)
+    expect_focus(t, "RESET")
+    wait_for("RESET in view at start", in_view)
+    for key, expected in (("Tab", "Schließen"), ("Tab", "Bit 7"), ("shift+Tab", "Schließen")):
+        t.key(key)
+        expect_focus(t, expected)
+        wait_for(f"{expected} in view", in_view)
+
+
 def self_contained(t):
     """The page asks for nothing but itself (its fonts, icons and program are inside it),
     also while it is used, and stores nothing in the browser."""
@@ -371,7 +387,7 @@ def looks_like_the_desktop(t):
     right = layout.bit_button(0)[0] + layout.bit_button(0)[2]
     differing = [(x, y) for y in range(top, top + height) for x in range(left, right)
                  if shot.pixel(x, y) != tuple(linux[3 * (y * width + x):3 * (y * width + x) + 3])]
-    expect("pixels of the bit buttons unlike Linux's", differing, [])
+    expect("pixels of the bit buttons unlike Linux's (the first of them)", (len(differing), differing[:5]), (0, []))
     scenario.looks_like_its_reference_pictures(t, "web-")
 
 
@@ -400,11 +416,12 @@ class PageTest(unittest.TestCase):
         handler = functools.partial(Quiet, directory=os.path.dirname(cls.page_file))
         server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         threading.Thread(target=server.serve_forever, daemon=True).start()
+        cls.addClassCleanup(server.server_close)
         cls.addClassCleanup(server.shutdown)
         return f"http://127.0.0.1:{server.server_address[1]}/{os.path.basename(cls.page_file)}"
 
-    def trainer(self):
-        trainer = Trainer(self.browser, self.url)
+    def trainer(self, **start):
+        trainer = Trainer(self.browser, self.url, **start)
         self.addCleanup(trainer.end)
         return trainer
 
@@ -419,9 +436,11 @@ class PageTest(unittest.TestCase):
         ("a live region announces each switch", announces_each_switch),
         ("read as the desktop is", reads_as_the_desktop),
         ("the close box ends the program", close_box_ends),
-        ("asks for nothing but itself and stores nothing", self_contained),
         ("looks like its reference pictures", looks_like_the_desktop),
+        ("asks for nothing but itself and stores nothing", self_contained),
     ]],
+    ("the focus scrolled into view in a smaller viewport",
+     with_trainer(focus_scrolled_into_view, viewport=(300, 200))),
 ])
 class FromAServer(PageTest):
     """The page from a web server."""

@@ -8,6 +8,7 @@
 #include "TButton.h"
 #include "TControl.h"
 #include "TForm.h"
+#include "TGroupBox.h"
 
 #include <emscripten.h>
 
@@ -249,22 +250,13 @@ public:
             break;
         }
     }
-    // The classic etched frame, its caption breaking it at the top.
     void groupFrame(const Backend::Rect &box, std::u16string_view caption, const TFont &font,
         TColor background) override
     {
         const String css = cssFont(font);
         const FontMetrics metrics = metricsOf(css);
-        const Backend::Size title { textWidth(css, caption), metrics.ascent + metrics.descent };
-        Backend::Rect frame = box;
-        frame.top += title.height / 2;
-        frame.height -= title.height / 2;
-        edge(frame, clBtnShadow, clBtnHighlight);
-        edge(frame.inset(1), clBtnHighlight, clBtnShadow);
-        if (caption.empty())
-            return;
-        fill({ box.left + 8, box.top, title.width + 2, title.height }, background);
-        text({ box.left + 9, box.top, title.width, title.height }, caption, font, {});
+        TGroupBox::paintEtchedFrame(*this, box, caption, font, background,
+            { textWidth(css, caption), metrics.ascent + metrics.descent });
     }
 
 private:

@@ -2,6 +2,7 @@
 #include "GdiPainter.h"
 
 #include "Owners.h"
+#include "TGroupBox.h"
 #include "Win32Peer.h"
 #include "Win32Windows.h"
 
@@ -161,16 +162,6 @@ void GdiPainter::groupFrame(
     const Backend::Rect &box, std::u16string_view caption, const TFont &font, TColor background)
 {
     const SIZE measured = Win32Windows::textExtent(font, m_scale, caption);
-    const Backend::Size title { m_scale.extentToLayout(int(measured.cx)),
-        m_scale.extentToLayout(int(measured.cy)) };
-    Backend::Rect frame = box;
-    frame.top += title.height / 2;
-    frame.height -= title.height / 2;
-    edge(frame, clBtnShadow, clBtnHighlight);
-    edge(frame.inset(1), clBtnHighlight, clBtnShadow);
-    if (caption.empty())
-        return;
-    // The caption's background breaks the frame.
-    fill({ box.left + 8, box.top, title.width + 2, title.height }, background);
-    text({ box.left + 9, box.top, title.width, title.height }, caption, font, {});
+    TGroupBox::paintEtchedFrame(*this, box, caption, font, background,
+        { m_scale.extentToLayout(int(measured.cx)), m_scale.extentToLayout(int(measured.cy)) });
 }
