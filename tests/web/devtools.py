@@ -27,10 +27,14 @@ def chromium():
 
 
 class Browser:
-    """A headless Chromium in its own process group with a new profile, its DevTools on
-    127.0.0.1 at a port it chooses; ended with everything it started."""
+    """A Chromium in its own process group with a new profile, its DevTools on 127.0.0.1 at a
+    port it chooses, showing first the address given; headless, or on the display of the
+    environment as a window of its own for that address (an application window, without
+    the browser's bars); ended with everything it started."""
 
-    def __init__(self, arguments=()):
+    def __init__(self, first="about:blank", headless=True, arguments=()):
+        self.first = first
+        self.headless = headless
         self.arguments = list(arguments)
 
     def __enter__(self):
@@ -51,16 +55,17 @@ class Browser:
         return self
 
     def _start(self, sandboxed):
-        command = [chromium(), "--headless=new", "--disable-gpu", "--no-first-run", "--no-default-browser-check",
+        command = [chromium(), "--disable-gpu", "--no-first-run", "--no-default-browser-check",
                    "--disable-background-networking", "--disable-component-update", "--disable-sync",
                    "--disable-features=Translate,MediaRouter", "--lang=de", "--hide-scrollbars",
                    "--remote-debugging-address=127.0.0.1", "--remote-debugging-port=0",
                    f"--user-data-dir={self.profile}", *self.arguments]
         if not sandboxed:
             command.append("--no-sandbox")
+        command.append("--headless=new" if self.headless else f"--app={self.first}")
         self.log.seek(0)
         self.log.truncate()
-        self.process = subprocess.Popen(command + ["about:blank"], stdout=self.log, stderr=subprocess.STDOUT,
+        self.process = subprocess.Popen(command + ([self.first] if self.headless else []), stdout=self.log, stderr=subprocess.STDOUT,
                                         stdin=subprocess.DEVNULL, start_new_session=True)
         port_file = os.path.join(self.profile, "DevToolsActivePort")
         wait_for("Chromium's DevTools port", lambda: self._alive() and os.path.exists(port_file)
@@ -83,6 +88,14 @@ class Browser:
             self.process.wait()
         self.log.close()
         shutil.rmtree(self.profile, ignore_errors=True)
+
+    def first_page(self):
+        """The tab of the address shown first."""
+        def found():
+            with urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/list", timeout=DEADLINE) as answer:
+                return next((t for t in json.load(answer) if t["type"] == "page" and t["url"] == self.first), None)
+        target = wait_for(f"Chromium's tab of {self.first}", found)
+        return Page(self, target["id"], target["webSocketDebuggerUrl"])
 
     def new_page(self, width, height, scale=1):
         """A new tab, its viewport width × height CSS pixels at that device-pixel ratio."""
@@ -122,7 +135,10 @@ class Page:
         asked = self.next_id
         self.connection.send(json.dumps({"id": asked, "method": method, "params": params}))
         while True:
-            message = json.loads(self.connection.recv())
+            try:
+                message = json.loads(self.connection.recv())
+            except websocket.WebSocketConnectionClosedException:
+                raise Failed(f"{method}: the page went away") from None
             if message.get("id") == asked:
                 if "error" in message:
                     raise Failed(f"{method}: {message['error'].get('message')}")
@@ -139,10 +155,13 @@ class Page:
         return result["result"].get("value")
 
     def navigate(self, url):
-        """Opens the address and waits until the trainer is shown (the page's ready flag)."""
+        """Opens the address and waits until the trainer is shown."""
         self.call("Page.navigate", url=url)
-        wait_for(f"the trainer shown at {url}",
-                 lambda: self.evaluate("document.documentElement?.dataset.ready === 'true'"))
+        self.wait_until_shown()
+
+    def wait_until_shown(self):
+        """Until the trainer is shown (the page's ready flag)."""
+        wait_for("the trainer shown", lambda: self.evaluate("document.documentElement?.dataset.ready === 'true'"))
 
     def errors(self):
         """What the page reported as an error or an uncaught exception."""

@@ -5,7 +5,8 @@
 // page's fonts, focus and live regions. Texts go as UTF-16 with their length in code units.
 extern "C" {
 
-// Element kinds: as Backend::PeerKind, and the window's client area.
+// Element kinds: as Backend::PeerKind, and the window's client area. A graphic control's
+// element (a label's, a shape's) has no canvas: it is painted on its parent's.
 void kalvoranzDomCreate(int id, int kind);
 void kalvoranzDomRemove(int id);
 void kalvoranzDomSetParent(int id, int parent);
@@ -24,8 +25,9 @@ void kalvoranzDomFocus(int id);
 int kalvoranzDomFontMetrics(const char16_t *font, int length);
 int kalvoranzDomTextWidth(const char16_t *font, int fontLength, const char16_t *text, int length);
 
-// Drawing on the element's canvas, between begin and end.
-void kalvoranzDomBeginPaint(int id);
+// Drawing on the element's canvas, cleared first; then (id 0) on the same canvas with its
+// origin at that point, for a graphic child.
+void kalvoranzDomBeginPaint(int id, int left, int top);
 void kalvoranzDomFill(int left, int top, int width, int height, unsigned rgb);
 void kalvoranzDomText(int left, int baseline, const char16_t *text, int length,
     const char16_t *font, int fontLength, unsigned rgb);

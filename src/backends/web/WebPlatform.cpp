@@ -64,9 +64,13 @@ WebPeer *mainWindow = nullptr;
 class WebPeer : public Backend::FormPeer
 {
 public:
+    // A graphic control (a label, a shape) is painted on its parent's canvas, after the
+    // parent, in the order the parent was given them; its element is there for assistive
+    // technology and the pointer.
     WebPeer(TControl &control, int kind)
         : m_control(control)
         , m_id(int(peers.size()))
+        , m_graphic(kind == int(Backend::PeerKind::Label) || kind == int(Backend::PeerKind::Shape))
     {
         peers.push_back(this);
         kalvoranzDomCreate(m_id, kind);
@@ -75,6 +79,8 @@ public:
     {
         peers[std::size_t(m_id)] = nullptr;
         kalvoranzDomRemove(m_id);
+        if (m_graphic)
+            repaint();
     }
 
     static WebPeer *byId(int id)
@@ -85,21 +91,29 @@ public:
     }
 
     TControl &control() const { return m_control; }
-    int id() const { return m_id; }
+    bool graphic() const { return m_graphic; }
     Backend::Size size() const { return m_size; }
     const String &font() const { return m_font; }
 
     void setParent(Backend::ControlPeer *parent) override
     {
-        kalvoranzDomSetParent(m_id, parent ? static_cast<WebPeer *>(parent)->m_id : 0);
+        repaint();
+        m_parentId = parent ? static_cast<WebPeer *>(parent)->m_id : 0;
+        kalvoranzDomSetParent(m_id, m_parentId);
         updateAccessible();
+        repaint();
     }
     void setName(const String &name) override
     {
         kalvoranzDomSetName(m_id, name.data(), int(name.size()));
     }
     void setBounds(const Backend::Rect &bounds) override { place(bounds); }
-    void setVisible(bool visible) override { kalvoranzDomSetVisible(m_id, visible); }
+    void setVisible(bool visible) override
+    {
+        kalvoranzDomSetVisible(m_id, visible);
+        if (m_graphic)
+            repaint();
+    }
     void setFont(const TFont &font) override
     {
         m_font = cssFont(font);
@@ -110,7 +124,13 @@ public:
         const FontMetrics metrics = metricsOf(m_font);
         return { textWidth(m_font, text), metrics.ascent + metrics.descent };
     }
-    void repaint() override { kalvoranzDomRequestPaint(m_id); }
+    void repaint() override
+    {
+        if (!m_graphic)
+            kalvoranzDomRequestPaint(m_id);
+        else if (WebPeer *parent = byId(m_parentId))
+            parent->repaint();
+    }
     void takeFocus() override { kalvoranzDomFocus(m_id); }
     void accessibleChanged(Backend::AccessibleChange) override { updateAccessible(); }
 
@@ -175,6 +195,8 @@ private:
 
     TControl &m_control;
     const int m_id;
+    const bool m_graphic;
+    int m_parentId = 0;
     Backend::Size m_size;
     String m_font;
 };
@@ -183,12 +205,12 @@ private:
 class CanvasPainter : public Backend::Painter
 {
 public:
-    explicit CanvasPainter(const WebPeer &peer)
-        : m_peer(peer)
+    explicit CanvasPainter(Backend::Size size)
+        : m_size(size)
     {
     }
 
-    Backend::Size size() const override { return m_peer.size(); }
+    Backend::Size size() const override { return m_size; }
     void fill(const Backend::Rect &rect, TColor color) override
     {
         kalvoranzDomFill(rect.left, rect.top, rect.width, rect.height, toRgb(color));
@@ -272,7 +294,7 @@ private:
         }
     }
 
-    const WebPeer &m_peer;
+    const Backend::Size m_size;
 };
 
 class WebPlatform : public Backend::Platform
@@ -322,10 +344,20 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void kalvoranzPaint(int id)
 {
-    if (WebPeer *peer = WebPeer::byId(id)) {
-        kalvoranzDomBeginPaint(id);
-        CanvasPainter painter(*peer);
-        peer->control().draw(painter);
+    WebPeer *peer = WebPeer::byId(id);
+    if (!peer || peer->graphic())
+        return;
+    kalvoranzDomBeginPaint(id, 0, 0);
+    CanvasPainter whole(peer->size());
+    const TControl &control = peer->control();
+    control.draw(whole);
+    const auto *container = dynamic_cast<const TWinControl *>(&control);
+    for (const TControl *child : container ? container->controls() : std::vector<TControl *>()) {
+        if (child->isWindowed() || !child->visible())
+            continue;
+        kalvoranzDomBeginPaint(0, child->left(), child->top());
+        CanvasPainter painter({ child->width(), child->height() });
+        child->draw(painter);
     }
 }
 

@@ -7,6 +7,7 @@ mergeInto(LibraryManager.library, {
   $KalvoranzPage: {
     elements: [],
     dirty: null,
+    widths: null,
     painting: null,
     ended: false,
     windowId: 0,
@@ -21,9 +22,13 @@ mergeInto(LibraryManager.library, {
     colour: function (rgb) {
       return '#' + (rgb | 0x1000000).toString(16).slice(1);
     },
-    measuring: function () {
+    // A context to measure text in that font; the font is set only where it changes, as
+    // setting one is not cheap.
+    measuring: function (font) {
       if (!this.measureContext)
         this.measureContext = document.createElement('canvas').getContext('2d');
+      if (this.measureContext.font !== font)
+        this.measureContext.font = font;
       return this.measureContext;
     },
     ratio: function () {
@@ -176,6 +181,7 @@ mergeInto(LibraryManager.library, {
       window.addEventListener('keydown', (event) => page.key(event, 1), true);
       window.addEventListener('keyup', (event) => page.key(event, 0), true);
     }
+    const graphic = kind === page.kinds.label || kind === page.kinds.shape;
     const element = document.createElement(kind === page.kinds.button ? 'button' : 'div');
     element.className = 'control';
     if (kind === page.kinds.button) {
@@ -187,10 +193,11 @@ mergeInto(LibraryManager.library, {
     if (kind === page.kinds.shape)
       element.setAttribute('role', 'img');
     // Windowed controls lie above the graphic ones of their parent.
-    element.style.zIndex = kind === page.kinds.label || kind === page.kinds.shape ? 0 : 1;
+    element.style.zIndex = graphic ? 0 : 1;
     element.dataset.control = id;
-    const canvas = document.createElement('canvas');
-    element.append(canvas);
+    const canvas = graphic ? null : document.createElement('canvas');
+    if (canvas)
+      element.append(canvas);
     const entry = { element, canvas, kind, width: 0, height: 0 };
     if (kind === page.kinds.staticText || kind === page.kinds.label) {
       // What a screen reader reads; the canvas shows it.
@@ -244,7 +251,7 @@ mergeInto(LibraryManager.library, {
       style.width = width + 'px';
       style.height = height + 'px';
     }
-    if (width !== entry.width || height !== entry.height) {
+    if (entry.canvas && (width !== entry.width || height !== entry.height)) {
       entry.width = width;
       entry.height = height;
       const ratio = page.ratio();
@@ -311,28 +318,38 @@ mergeInto(LibraryManager.library, {
 
   kalvoranzDomFontMetrics__deps: ['$KalvoranzPage'],
   kalvoranzDomFontMetrics: function (font, length) {
-    const context = KalvoranzPage.measuring();
-    context.font = KalvoranzPage.text(font, length);
-    const measured = context.measureText('Hg');
+    const measured = KalvoranzPage.measuring(KalvoranzPage.text(font, length)).measureText('Hg');
     return Math.round(measured.fontBoundingBoxAscent) | Math.round(measured.fontBoundingBoxDescent) << 16;
   },
 
+  // Widths are asked for again and again as texts are laid out: each is measured once.
   kalvoranzDomTextWidth__deps: ['$KalvoranzPage'],
   kalvoranzDomTextWidth: function (font, fontLength, text, length) {
-    const context = KalvoranzPage.measuring();
-    context.font = KalvoranzPage.text(font, fontLength);
-    return Math.round(context.measureText(KalvoranzPage.text(text, length)).width);
+    const page = KalvoranzPage;
+    const css = page.text(font, fontLength);
+    const measured = page.text(text, length);
+    const key = css + '\n' + measured;
+    page.widths = page.widths || new Map();
+    let width = page.widths.get(key);
+    if (width === undefined) {
+      width = Math.round(page.measuring(css).measureText(measured).width);
+      page.widths.set(key, width);
+    }
+    return width;
   },
 
   kalvoranzDomBeginPaint__deps: ['$KalvoranzPage'],
-  kalvoranzDomBeginPaint: function (id) {
+  kalvoranzDomBeginPaint: function (id, left, top) {
     const page = KalvoranzPage;
-    const entry = page.elements[id];
-    const context = entry.canvas.getContext('2d');
-    const ratio = entry.canvas.width / Math.max(1, entry.width);
-    context.setTransform(ratio, 0, 0, ratio, 0, 0);
-    context.clearRect(0, 0, entry.width, entry.height);
-    page.context = context;
+    if (id) {
+      const entry = page.elements[id];
+      page.context = entry.canvas.getContext('2d');
+      page.contextRatio = entry.canvas.width / Math.max(1, entry.width);
+    }
+    const ratio = page.contextRatio;
+    page.context.setTransform(ratio, 0, 0, ratio, left * ratio, top * ratio);
+    if (id)
+      page.context.clearRect(0, 0, page.elements[id].width, page.elements[id].height);
   },
 
   kalvoranzDomFill__deps: ['$KalvoranzPage'],

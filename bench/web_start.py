@@ -1,0 +1,107 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The web page's start-up against a floor measured in the same run, in one headless
+Chromium (tests/web/devtools.py), the pages served from 127.0.0.1, the cache off:
+  web_start.py PAGE.html [--runs N]
+From navigation to the first frame that shows the page: two animation frames after the page
+says it is shown (the trainer's ready flag, set once its window is painted). The floor is a
+page that shows one text in the same pixel face, embedded the same way, and nothing else: no
+page that shows a text in that face is shown sooner. Interleaved, one warm-up round first;
+the medians, and the bytes each page is sent as (gzip, as a server compresses it). The goal:
+the trainer at most 1.25 × the floor."""
+import argparse
+import functools
+import gzip
+import http.server
+import os
+import re
+import statistics
+import sys
+import tempfile
+import threading
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "tests", "web"))
+from devtools import Browser, wait_for  # noqa: E402
+
+GOAL = 1.25
+
+# Marks the first frame after the page says it is shown, in the page's own clock.
+MARK_FIRST_FRAME = """
+new MutationObserver((changes, observer) => {
+  if (document.documentElement.dataset.ready !== 'true') return;
+  observer.disconnect();
+  requestAnimationFrame(() => requestAnimationFrame(() => { window.benchShownAt = performance.now(); }));
+}).observe(document, { attributes: true, subtree: true, attributeFilter: ['data-ready'] });
+"""
+
+
+def floor_page(trainer):
+    """One text in the trainer's pixel face, the face embedded as the trainer embeds it."""
+    face = re.search(r'@font-face \{ font-family: "MS Sans Serif";[^}]*\}', trainer).group(0)
+    return f"""<!DOCTYPE html>
+<html lang="de"><head><meta charset="utf-8"><title>Kalvoranz</title>
+<style>{face} body {{ margin: 0; font: 11px "MS Sans Serif"; }}</style></head>
+<body><div>Begonnen am:</div>
+<script>document.fonts.load('11px "MS Sans Serif"').then(() =>
+  requestAnimationFrame(() => {{ document.documentElement.dataset.ready = 'true'; }}));</script>
+</body></html>
+"""
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *arguments):
+        pass
+
+
+def load_time(browser, url):
+    """Milliseconds from navigation to the first frame showing the page."""
+    page = browser.new_page(800, 600)
+    try:
+        page.call("Network.enable")
+        page.call("Network.setCacheDisabled", cacheDisabled=True)
+        page.call("Page.addScriptToEvaluateOnNewDocument", source=MARK_FIRST_FRAME)
+        page.call("Page.navigate", url=url)
+        return wait_for(f"the first frame of {url}", lambda: page.evaluate("window.benchShownAt"))
+    finally:
+        page.close()
+
+
+def main():
+    arguments = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    arguments.add_argument("page")
+    arguments.add_argument("--runs", type=int, default=20)
+    options = arguments.parse_args()
+    with open(options.page, encoding="utf-8") as file:
+        trainer = file.read()
+    folder = tempfile.mkdtemp(prefix="kalvoranz-web-bench-")
+    pages = {"trainer": trainer, "floor: one text": floor_page(trainer)}
+    files = {}
+    for number, (name, text) in enumerate(pages.items()):
+        files[name] = f"page{number}.html"
+        with open(os.path.join(folder, files[name]), "w", encoding="utf-8") as file:
+            file.write(text)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=folder))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    base = f"http://127.0.0.1:{server.server_address[1]}/"
+    times = {name: [] for name in pages}
+    with Browser() as browser:
+        for round_number in range(options.runs + 1):
+            for name in pages:
+                taken = load_time(browser, base + files[name])
+                if round_number:  # the first round warms the browser up
+                    times[name].append(taken)
+    server.shutdown()
+    server.server_close()
+    medians = {name: statistics.median(values) for name, values in times.items()}
+    print(f"{'page':<18}{'first frame, ms':>17}{'range':>18}{'gzip bytes':>12}")
+    for name, values in times.items():
+        size = len(gzip.compress(pages[name].encode("utf-8"), 6))
+        print(f"{name:<18}{medians[name]:>17.0f}{min(values):>10.0f} – {max(values):<5.0f}{size:>12}")
+    ratio = medians["trainer"] / medians["floor: one text"]
+    met = ratio <= GOAL
+    print(f"start-up: {ratio:.2f} × the floor (goal at most {GOAL:.2f}): {'met' if met else 'NOT met'}")
+    return 0 if met else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

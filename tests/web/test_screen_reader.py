@@ -1,0 +1,94 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The trainer's web page in Chromium, as a window of its own in a desktop session with the
+Orca screen reader running (tests/outside/display.py): what Orca says as a blind learner
+switches bits and resets the byte, reading Chromium's accessibility tree.
+  KALVORANZ_PAGE   the page under test (build-web/web/index.html; required)
+"""
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "outside"))
+
+import layout  # noqa: E402
+from devtools import Browser  # noqa: E402
+from display import Session  # noqa: E402
+from scenario import Runner, rows, with_trainer  # noqa: E402
+from test_screen_reader import says  # noqa: E402
+from xtools import Failed, expect, find_window, tool, wait_for  # noqa: E402
+
+
+class PageInAWindow:
+    """The page in a Chromium window of its own, acted on as a person does, through the X
+    server's keys and pointer; its DevTools only say when it is shown and when it has ended."""
+
+    def __init__(self, session, url):
+        self.session = session
+        self.speech_start = session.speech_mark()
+        # Chromium tells assistive technology everything only when asked to from the start.
+        self.browser = Browser(url, headless=False, arguments=[
+            "--force-renderer-accessibility", "--window-position=0,0", "--window-size=600,520"]).__enter__()
+        try:
+            self.page = self.browser.first_page()
+            self.page.wait_until_shown()
+            self.window = wait_for("Chromium's window named Kalvoranz", find_window)
+        except BaseException:
+            self.end()
+            raise
+
+    def end(self):
+        self.browser.__exit__()
+
+    def _give_focus(self):
+        tool("xdotool", "windowactivate", "--sync", self.window)
+
+    def key(self, key):
+        self._give_focus()
+        tool("xdotool", "key", key)
+
+    def click_bit(self, bit):
+        x, y = layout.centre(layout.bit_button(bit))
+        client = self.page.evaluate("(() => { const r = document.querySelector('.client').getBoundingClientRect();"
+                                    " return [r.left + screenX + outerWidth - innerWidth, r.top + screenY"
+                                    " + outerHeight - innerHeight]; })()")
+        self._give_focus()
+        tool("xdotool", "mousemove", str(int(client[0]) + x), str(int(client[1]) + y), "click", "1")
+
+    def expect_silent_end(self):
+        """A window that shows the page alone may be closed by it: it closes."""
+        wait_for("Chromium's window closed", lambda: not find_window())
+        expect("what the page reported as errors", self.page.errors(), [])
+
+
+@rows([
+    ("a blind learner switches bits and resets the byte", with_trainer(says([
+        ("Tab", ["Schließen"]),
+        ("Tab", ["Bit 7", "aus"]),
+        ("space", ["an", "Gesamtwert 128", "Hex 8 0"]),
+        ("space", ["aus", "Gesamtwert 0", "Hex 0 0"]),
+        ("Tab", ["Bit 6"]),
+        ("Return", ["an", "Gesamtwert 64", "Hex 4 0"]),
+        (("click", 0), ["an", "Gesamtwert 65", "Hex 4 1"]),
+        ("Escape", ["Alle Bits aus", "Gesamtwert 0"]),
+    ]))),
+])
+class ScreenReaderSession(unittest.TestCase):
+    failureException = Failed
+
+    @classmethod
+    def setUpClass(cls):
+        page = os.environ.get("KALVORANZ_PAGE")
+        if not page:
+            raise Failed("KALVORANZ_PAGE names no page to test")
+        cls.url = "file://" + os.path.abspath(page)
+        cls.session = cls.enterClassContext(Session(window_manager=True, screen_reader=True))
+
+    def trainer(self):
+        trainer = PageInAWindow(self.session, self.url)
+        self.addCleanup(trainer.end)
+        return trainer
+
+
+if __name__ == "__main__":
+    unittest.main(testRunner=Runner, verbosity=2)
