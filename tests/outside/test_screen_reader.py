@@ -9,8 +9,9 @@ from xtools import Failed, expect, wait_for
 
 # What a screen reader says, as a blind learner uses the program.
 
-def says(steps):
-    """steps: (what the user does, the words the screen reader must then say, in this order).
+def says(steps, start=("Kalvoranz", "RESET")):
+    """steps: (what the user does, the words the screen reader must then say, in this order);
+    start: what it says as it presents the window first.
     An action is a key for xdotool, or ("click", bit); the screen reader's own keys (those of
     the keypad) are held until it has said the words. The words are those that carry the
     meaning; screen readers differ in the rest between versions. No utterance names a readout
@@ -26,7 +27,7 @@ def says(steps):
                 raise Failed(f"{failure}; it said {t.session.speech_since(mark)}") from None
 
         # Every input waits until the screen reader has presented the window it goes to.
-        wait_for_words(None, ["Kalvoranz", "RESET"])
+        wait_for_words(None, list(start))
         for action, words in steps:
             mark = t.session.speech_mark()
             if isinstance(action, tuple):

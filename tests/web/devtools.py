@@ -65,8 +65,10 @@ class Browser:
         command.append("--headless=new" if self.headless else f"--app={self.first}")
         self.log.seek(0)
         self.log.truncate()
-        self.process = subprocess.Popen(command + ([self.first] if self.headless else []), stdout=self.log, stderr=subprocess.STDOUT,
-                                        stdin=subprocess.DEVNULL, start_new_session=True)
+        if self.headless:
+            command.append(self.first)
+        self.process = subprocess.Popen(command, stdout=self.log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
+                                        start_new_session=True)
         port_file = os.path.join(self.profile, "DevToolsActivePort")
         wait_for("Chromium's DevTools port", lambda: self._alive() and os.path.exists(port_file)
                  and len(open(port_file).read().split()) == 2)

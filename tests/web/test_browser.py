@@ -79,11 +79,10 @@ def png_pixels(data):
 
 
 class Shot:
-    """A screenshot of the client area; pixel() takes client coordinates."""
+    """A screenshot of the client area, in device pixels; pixel() takes their coordinates."""
 
     def __init__(self, page):
-        x, y, self.width, self.height = CLIENT
-        _, _, self.rgb = png_pixels(page.screenshot(x, y, self.width, self.height))
+        self.width, self.height, self.rgb = png_pixels(page.screenshot(*CLIENT))
 
     def pixel(self, x, y):
         offset = 3 * (y * self.width + x)
@@ -200,9 +199,9 @@ class Trainer:
 
     build = Build()
 
-    def __init__(self, browser, url, viewport=VIEWPORT):
+    def __init__(self, browser, url, viewport=VIEWPORT, scale=1):
         self.url = url
-        self.page = browser.new_page(*viewport)
+        self.page = browser.new_page(*viewport, scale)
         self.page.call("Network.enable")
         self.page.navigate(url)
         self.reader = AccessibleTree(self.page)
@@ -391,6 +390,28 @@ def looks_like_the_desktop(t):
     scenario.looks_like_its_reference_pictures(t, "web-")
 
 
+def at_twice_the_density(t):
+    """At a device-pixel ratio of 2 the bitmap face, bevels and all, is Linux's at 1, each
+    pixel doubled."""
+    (width, _), linux = read_picture(os.path.join(scenario.REFERENCES, "start.png"))
+    shot = t.screenshot()
+    expect("the picture's size", (shot.width, shot.height), (2 * CLIENT[2], 2 * CLIENT[3]))
+    left, top, _, height = layout.bit_button(7)
+    right = layout.bit_button(0)[0] + layout.bit_button(0)[2]
+    differing = [(x, y) for y in range(2 * top, 2 * (top + height)) for x in range(2 * left, 2 * right)
+                 if shot.pixel(x, y) != tuple(linux[3 * (y // 2 * width + x // 2):3 * (y // 2 * width + x // 2) + 3])]
+    expect("device pixels of the bit buttons unlike Linux's doubled (the first of them)",
+           (len(differing), differing[:5]), (0, []))
+
+
+def at_one_and_a_half(t):
+    """At a device-pixel ratio of 1.5 the bitmap face has no pixels to show: Liberation Sans
+    serves it, as on a scaled desktop, and edges lie on whole device pixels."""
+    scenario.expect_reference(t, "web-150-start")
+    if scenario.renewing_references():
+        raise Failed(f"renewed the reference pictures in {scenario.REFERENCES}: look at them before you commit them")
+
+
 # The desktop's rows that need a window manager's frame or the X server's keys.
 DESKTOP_ONLY = ("opens at its place", "the close box ends the program with status 0",
                 "Space held on a focused bit button clicks once")
@@ -441,6 +462,8 @@ class PageTest(unittest.TestCase):
     ]],
     ("the focus scrolled into view in a smaller viewport",
      with_trainer(focus_scrolled_into_view, viewport=(300, 200))),
+    ("at a device-pixel ratio of 2, each pixel doubled", with_trainer(at_twice_the_density, scale=2)),
+    ("at a device-pixel ratio of 1.5, in Liberation Sans", with_trainer(at_one_and_a_half, scale=1.5)),
 ])
 class FromAServer(PageTest):
     """The page from a web server."""

@@ -71,7 +71,9 @@ class PageInAWindow:
         ("Return", ["an", "Gesamtwert 64", "Hex 4 0"]),
         (("click", 0), ["an", "Gesamtwert 65", "Hex 4 1"]),
         ("Escape", ["Alle Bits aus", "Gesamtwert 0"]),
-    ]))),
+        # Chromium may name its window only after Orca has presented it: the focused button
+        # says that the page is there.
+    ], start=["RESET"]))),
 ])
 class ScreenReaderSession(unittest.TestCase):
     failureException = Failed

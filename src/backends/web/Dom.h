@@ -21,6 +21,8 @@ void kalvoranzDomSetAccessible(int id, const char16_t *name, int nameLength,
 void kalvoranzDomRequestPaint(int id);
 void kalvoranzDomFocus(int id);
 
+// Whether the page's device-pixel ratio is a whole number (1, 2, 3 …).
+int kalvoranzDomWholeRatio();
 // The font as CSS names it; its ascent and descent in pixels, packed: ascent | descent << 16.
 int kalvoranzDomFontMetrics(const char16_t *font, int length);
 int kalvoranzDomTextWidth(const char16_t *font, int fontLength, const char16_t *text, int length);
@@ -29,6 +31,7 @@ int kalvoranzDomTextWidth(const char16_t *font, int fontLength, const char16_t *
 // origin at that point, for a graphic child.
 void kalvoranzDomBeginPaint(int id, int left, int top);
 void kalvoranzDomFill(int left, int top, int width, int height, unsigned rgb);
+void kalvoranzDomDisc(int left, int top, int size, unsigned fill, unsigned outline);
 void kalvoranzDomText(int left, int baseline, const char16_t *text, int length,
     const char16_t *font, int fontLength, unsigned rgb);
 void kalvoranzDomFocusRect(int left, int top, int width, int height);

@@ -23,15 +23,20 @@ unsigned toRgb(TColor color)
     return unsigned(redOf(rgb)) << 16 | unsigned(greenOf(rgb)) << 8 | unsigned(blueOf(rgb));
 }
 
-// A font as CSS writes it: the page's faces carry the classic names.
+// A font as CSS writes it: the page's faces carry the classic names. The bitmap face has
+// pixels for a whole device-pixel ratio only: at another, Liberation Sans serves it, as on a
+// scaled desktop. The ratio the page had at start holds.
 String cssFont(const TFont &font)
 {
+    static const bool wholeRatio = kalvoranzDomWholeRatio();
+    const String name
+        = font.name == u"MS Sans Serif" && !wholeRatio ? String(u"Liberation Sans") : font.name;
     String css;
     if (font.italic)
         css += u"italic ";
     if (font.bold)
         css += u"bold ";
-    css += fromUtf8(std::to_string(font.height)) + u"px \"" + font.name + u"\"";
+    css += fromUtf8(std::to_string(font.height)) + u"px \"" + name + u"\"";
     return css;
 }
 
@@ -222,12 +227,9 @@ public:
         fill({ box.left, box.bottom() - 1, box.width, 1 }, dark);
         fill({ box.right() - 1, box.top, 1, box.height }, dark);
     }
-    // Row by row, each row's span computed at its pixel centres and rounded alike on both
-    // sides, so that the disc is symmetric: the outline as a disc, the fill one pixel inside.
     void disc(const Backend::Rect &square, TColor fill, TColor outline) override
     {
-        fillDisc(square, outline);
-        fillDisc(square.inset(1), fill);
+        kalvoranzDomDisc(square.left, square.top, square.width, toRgb(fill), toRgb(outline));
     }
     void text(const Backend::Rect &area, std::u16string_view text, const TFont &font,
         const Backend::TextLayout &layout) override
@@ -282,18 +284,6 @@ public:
     }
 
 private:
-    void fillDisc(const Backend::Rect &square, TColor color)
-    {
-        const double radius = square.width / 2.0;
-        for (int row = 0; row < square.height; ++row) {
-            const double fromCentre = row + 0.5 - radius;
-            const double squared = radius * radius - fromCentre * fromCentre;
-            const int inset = int(radius - (squared > 0 ? __builtin_sqrt(squared) : 0.0) + 0.5);
-            if (2 * inset < square.width)
-                fill({ square.left + inset, square.top + row, square.width - 2 * inset, 1 }, color);
-        }
-    }
-
     const Backend::Size m_size;
 };
 

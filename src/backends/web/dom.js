@@ -125,6 +125,19 @@ mergeInto(LibraryManager.library, {
           Module['_kalvoranzDefaultAction'](id);
       });
     },
+    // Fills the rectangle of layout pixels, its edges on the nearest device pixels.
+    deviceFill: function (left, top, width, height) {
+      const context = this.context;
+      const place = context.getTransform();
+      const x = Math.round(place.e + left * place.a);
+      const y = Math.round(place.f + top * place.d);
+      const right = Math.round(place.e + (left + width) * place.a);
+      const bottom = Math.round(place.f + (top + height) * place.d);
+      context.save();
+      context.setTransform(1, 0, 0, 1, 0, 0);
+      context.fillRect(x, y, right - x, bottom - y);
+      context.restore();
+    },
     pointer: function (element, id, phase, event) {
       const bounds = element.getBoundingClientRect();
       Module['_kalvoranzPointer'](id, phase, Math.floor(event.clientX - bounds.left),
@@ -316,6 +329,11 @@ mergeInto(LibraryManager.library, {
       entry.element.focus({ preventScroll: true });
   },
 
+  kalvoranzDomWholeRatio__deps: ['$KalvoranzPage'],
+  kalvoranzDomWholeRatio: function () {
+    return Number.isInteger(KalvoranzPage.ratio()) ? 1 : 0;
+  },
+
   kalvoranzDomFontMetrics__deps: ['$KalvoranzPage'],
   kalvoranzDomFontMetrics: function (font, length) {
     const measured = KalvoranzPage.measuring(KalvoranzPage.text(font, length)).measureText('Hg');
@@ -352,11 +370,43 @@ mergeInto(LibraryManager.library, {
       page.context.clearRect(0, 0, page.elements[id].width, page.elements[id].height);
   },
 
+  // Each edge of the rectangle on the nearest device pixel, so that what meets in the layout
+  // meets on the screen at any device-pixel ratio, and nothing is blurred.
   kalvoranzDomFill__deps: ['$KalvoranzPage'],
   kalvoranzDomFill: function (left, top, width, height, rgb) {
-    const context = KalvoranzPage.context;
-    context.fillStyle = KalvoranzPage.colour(rgb);
-    context.fillRect(left, top, width, height);
+    const page = KalvoranzPage;
+    page.context.fillStyle = page.colour(rgb);
+    page.deviceFill(left, top, width, height);
+  },
+
+  // The disc inscribed in the square, row by row in device pixels, each row's span computed
+  // at its pixel centres and rounded alike on both sides, so that it is symmetric; its
+  // outline as thick as the ratio rounded.
+  kalvoranzDomDisc__deps: ['$KalvoranzPage'],
+  kalvoranzDomDisc: function (left, top, size, fill, outline) {
+    const page = KalvoranzPage;
+    const context = page.context;
+    const place = context.getTransform();
+    const x = Math.round(place.e + left * place.a);
+    const y = Math.round(place.f + top * place.a);
+    const diameter = Math.round(place.e + (left + size) * place.a) - x;
+    const ring = Math.max(1, Math.round(place.a));
+    context.save();
+    context.setTransform(1, 0, 0, 1, 0, 0);
+    const disc = (inset, colour) => {
+      const across = diameter - 2 * inset;
+      const radius = across / 2;
+      context.fillStyle = page.colour(colour);
+      for (let row = 0; row < across; ++row) {
+        const fromCentre = row + 0.5 - radius;
+        const side = Math.round(radius - Math.sqrt(Math.max(0, radius * radius - fromCentre * fromCentre)));
+        if (2 * side < across)
+          context.fillRect(x + inset + side, y + inset + row, across - 2 * side, 1);
+      }
+    };
+    disc(0, outline);
+    disc(ring, fill);
+    context.restore();
   },
 
   kalvoranzDomText__deps: ['$KalvoranzPage'],
@@ -372,15 +422,15 @@ mergeInto(LibraryManager.library, {
   // Every other pixel along the inside of the rectangle.
   kalvoranzDomFocusRect__deps: ['$KalvoranzPage'],
   kalvoranzDomFocusRect: function (left, top, width, height) {
-    const context = KalvoranzPage.context;
-    context.fillStyle = '#000000';
+    const page = KalvoranzPage;
+    page.context.fillStyle = '#000000';
     for (let x = 0; x < width; x += 2) {
-      context.fillRect(left + x, top, 1, 1);
-      context.fillRect(left + x, top + height - 1, 1, 1);
+      page.deviceFill(left + x, top, 1, 1);
+      page.deviceFill(left + x, top + height - 1, 1, 1);
     }
     for (let y = 0; y < height; y += 2) {
-      context.fillRect(left, top + y, 1, 1);
-      context.fillRect(left + width - 1, top + y, 1, 1);
+      page.deviceFill(left, top + y, 1, 1);
+      page.deviceFill(left + width - 1, top + y, 1, 1);
     }
   },
 

@@ -2,12 +2,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the trainer's web page: one HTML file that holds the program, its fonts and its
 icons, and so works from any web server and from a file alike:
-  make_page.py PAGE.html.in PROGRAM.js ICONS_FOLDER BITMAP_FONT SERIF_FONT MONO_FONT PAGE.html
+  make_page.py PAGE.html.in PROGRAM.js ICONS_FOLDER BITMAP_FONT SANS_FONT SERIF_FONT MONO_FONT PAGE.html
 The classic bitmap face has no outlines, which browsers do not draw: each pixel of its strike
 for 11-pixel characters becomes a square of an outline face, so that at a whole device-pixel
-ratio every pixel falls where the desktop puts it. The Liberation faces that serve "Times
-New Roman" and "Courier New" are cut down to the characters a German text needs. The same
-bytes for the same inputs."""
+ratio every pixel falls where the desktop puts it; at other ratios Liberation Sans serves it,
+as on a scaled desktop. The Liberation faces, those that serve "Times New Roman" and "Courier
+New" too, are cut down to the characters a German text needs. The same bytes for the same
+inputs."""
 import base64
 import io
 import os
@@ -141,9 +142,10 @@ def font_face(family, weight, style, data):
 
 
 def main():
-    template, program, icons, bitmap, serif, mono, target = sys.argv[1:8]
+    template, program, icons, bitmap, sans, serif, mono, target = sys.argv[1:9]
     faces = "\n".join([
         font_face("MS Sans Serif", "normal", "normal", pixel_face(bitmap, "MS Sans Serif")),
+        font_face("Liberation Sans", "normal", "normal", cut_down(sans)),
         font_face("Times New Roman", "bold", "italic", cut_down(serif)),
         font_face("Courier New", "bold", "normal", cut_down(mono)),
     ])
