@@ -10,7 +10,8 @@
 #      program with status 0;
 #   2. runs scripts/run.sh again and requires it to print nothing and start the same way;
 #   3. (not with --quick) runs scripts/test.sh and requires it to pass, then
-#      scripts/package-windows.sh --reproducible: the Windows programs and their setups;
+#      scripts/package-windows.sh --reproducible: the Windows programs and their setups, and
+#      scripts/package-web.sh --reproducible: the web page;
 #   in a package root,
 #   4. runs scripts/package.sh: builds the source and binary packages with only the declared
 #      build dependencies installed, and checks them (lintian, hardening; not with --quick,
@@ -199,6 +200,9 @@ program_root() {
         as_user_logged "$1-package-windows" scripts/package-windows.sh --reproducible
         sed 's/^/    /' "$work/$1-package-windows.log"
         say "scripts/package-windows.sh --reproducible passed"
+        as_user_logged "$1-package-web" scripts/package-web.sh --reproducible
+        sed 's/^/    /' "$work/$1-package-web.log"
+        say "scripts/package-web.sh --reproducible passed"
     fi
 }
 

@@ -98,7 +98,6 @@ public:
     TControl &control() const { return m_control; }
     bool graphic() const { return m_graphic; }
     Backend::Size size() const { return m_size; }
-    const String &font() const { return m_font; }
 
     void setParent(Backend::ControlPeer *parent) override
     {
