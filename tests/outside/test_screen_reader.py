@@ -67,19 +67,24 @@ def said_in_order(utterances, words):
 
 # One run of the program: Orca 48 that saw a window close just before another one opened
 # now and then keeps presenting neither that one's focus nor its changes.
+# Space, Enter and the pointer switch a bit: its state and the byte are said, the hexadecimal
+# digit by digit ("8 0", not "80", which a voice reads as a decimal number); then Esc resets.
+SWITCHES = [
+    ("Tab", ["Schließen"]),
+    ("Tab", ["Bit 7", "aus"]),
+    ("space", ["an", "Gesamtwert 128", "Hex 8 0"]),
+    ("space", ["aus", "Gesamtwert 0", "Hex 0 0"]),
+    ("Tab", ["Bit 6"]),
+    ("Return", ["an", "Gesamtwert 64", "Hex 4 0"]),
+    (("click", 0), ["an", "Gesamtwert 65", "Hex 4 1"]),
+    ("Escape", ["aus", "Gesamtwert 0"]),
+]
+
+
 @rows([
     ("a blind learner switches bits and resets the byte", with_trainer(says([
-        # Space, Enter and the pointer switch a bit: its state and the byte are said, the
-        # hexadecimal digit by digit ("8 0", not "80", which a voice reads as a decimal number).
-        ("Tab", ["Schließen"]),
-        ("Tab", ["Bit 7", "aus"]),
-        ("space", ["an", "Gesamtwert 128", "Hex 8 0"]),
-        ("space", ["aus", "Gesamtwert 0", "Hex 0 0"]),
-        ("Tab", ["Bit 6"]),
-        ("Return", ["an", "Gesamtwert 64", "Hex 4 0"]),
-        (("click", 0), ["an", "Gesamtwert 65", "Hex 4 1"]),
-        # RESET, by Esc and by its button (the click gave bit 0 the focus).
-        ("Escape", ["aus", "Gesamtwert 0"]),
+        *SWITCHES,
+        # RESET by its button too (the click gave bit 0 the focus).
         ("Return", ["an", "Gesamtwert 1", "Hex 0 1"]),
         # The window read line by line (Orca's flat review, from the focused line down): each
         # readout's caption once (see says()), beside its value; each lamp with its state.

@@ -18,6 +18,14 @@ import websocket
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "outside"))
 from xtools import DEADLINE, Failed, wait_for  # noqa: E402 (the waits the outside tests use)
 
+def page_under_test():
+    """The page the tests are given: KALVORANZ_PAGE, made absolute."""
+    page = os.environ.get("KALVORANZ_PAGE")
+    if not page:
+        raise Failed("KALVORANZ_PAGE names no page to test")
+    return os.path.abspath(page)
+
+
 def chromium():
     """The browser: KALVORANZ_CHROMIUM, else chromium on the path."""
     found = os.environ.get("KALVORANZ_CHROMIUM") or shutil.which("chromium")

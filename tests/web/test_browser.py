@@ -25,7 +25,7 @@ sys.path.insert(0, os.path.join(HERE, os.pardir, "outside"))
 
 import layout  # noqa: E402
 import scenario  # noqa: E402
-from devtools import Browser  # noqa: E402
+from devtools import Browser, page_under_test  # noqa: E402
 from scenario import expect_focus, expect_lamps, rows, with_trainer  # noqa: E402
 from xtools import (RED, SILVER, WHITE, Failed, expect, read_picture, wait_for, wait_until_equal,  # noqa: E402
                     write_picture)
@@ -425,10 +425,7 @@ class PageTest(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        page = os.environ.get("KALVORANZ_PAGE")
-        if not page:
-            raise Failed("KALVORANZ_PAGE names no page to test")
-        cls.page_file = os.path.abspath(page)
+        cls.page_file = page_under_test()
         cls.browser = cls.enterClassContext(Browser())
         cls.url = cls.address()
 

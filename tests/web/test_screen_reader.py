@@ -12,10 +12,10 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "outside"))
 
 import layout  # noqa: E402
-from devtools import Browser  # noqa: E402
+from devtools import Browser, page_under_test  # noqa: E402
 from display import Session  # noqa: E402
 from scenario import Runner, rows, with_trainer  # noqa: E402
-from test_screen_reader import says  # noqa: E402
+from test_screen_reader import SWITCHES, says  # noqa: E402
 from xtools import Failed, expect, find_window, tool, wait_for  # noqa: E402
 
 
@@ -62,28 +62,16 @@ class PageInAWindow:
 
 
 @rows([
-    ("a blind learner switches bits and resets the byte", with_trainer(says([
-        ("Tab", ["Schließen"]),
-        ("Tab", ["Bit 7", "aus"]),
-        ("space", ["an", "Gesamtwert 128", "Hex 8 0"]),
-        ("space", ["aus", "Gesamtwert 0", "Hex 0 0"]),
-        ("Tab", ["Bit 6"]),
-        ("Return", ["an", "Gesamtwert 64", "Hex 4 0"]),
-        (("click", 0), ["an", "Gesamtwert 65", "Hex 4 1"]),
-        ("Escape", ["Alle Bits aus", "Gesamtwert 0"]),
-        # Chromium may name its window only after Orca has presented it: the focused button
-        # says that the page is there.
-    ], start=["RESET"]))),
+    # Chromium may name its window only after Orca has presented it: the focused button says
+    # that the page is there.
+    ("a blind learner switches bits and resets the byte", with_trainer(says(SWITCHES, start=["RESET"]))),
 ])
 class ScreenReaderSession(unittest.TestCase):
     failureException = Failed
 
     @classmethod
     def setUpClass(cls):
-        page = os.environ.get("KALVORANZ_PAGE")
-        if not page:
-            raise Failed("KALVORANZ_PAGE names no page to test")
-        cls.url = "file://" + os.path.abspath(page)
+        cls.url = "file://" + page_under_test()
         cls.session = cls.enterClassContext(Session(window_manager=True, screen_reader=True))
 
     def trainer(self):
