@@ -159,6 +159,11 @@ class Program:
             self.process.kill()
         self.process.wait(timeout=DEADLINE)
         self.errors.close()
+        # Under Wine a window may outlive its process for a while on a busy machine; the next
+        # run must not meet it (a setup takes it for a trainer still running).
+        window = getattr(self, "window", None)
+        if window:
+            wait_for("the window of the run that has ended to go away", lambda: window not in visible_windows())
 
     def exit_code(self):
         try:
