@@ -10,6 +10,7 @@ line for the benchmark, the fresh-machine check and the benchmark's helper test:
       of its own); COMMAND's exit status
 """
 import argparse
+import gettext
 import os
 import re
 import shutil
@@ -23,6 +24,15 @@ from xtools import DEADLINE, Failed, tool, wait_for
 # A line of Orca's debug log that says what it speaks: "SPEECH OUTPUT: 'an' {...}", or with
 # several voices "SPEECH OUTPUT: 'RESET'[{...}]".
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)' ?\[?\{", re.MULTILINE)
+
+# The screen reader speaks German, as a German learner's does.
+SCREEN_READER_LANGUAGE = "de"
+
+
+def orca_says(message):
+    """One of Orca's own messages (orca.messages, or its English text), as Orca says it in the
+    session's language."""
+    return gettext.translation("orca", "/usr/share/locale", [SCREEN_READER_LANGUAGE], fallback=True).gettext(message)
 
 
 class Session:
@@ -75,12 +85,12 @@ class Session:
         os.environ.update(self.saved_environment)
         shutil.rmtree(self.folder, ignore_errors=True)
 
-    def helper(self, what, command, ready, attempts=1, announce=None, writes=()):
+    def helper(self, what, command, ready, attempts=1, announce=None, writes=(), environment=None):
         """Starts a helper, which runs until the session ends, and waits until ready() holds,
         while it runs; where it ends first, starts it again up to attempts times, showing each
         time what it wrote (its output, and the end of each file of writes), then fails.
         announce: the name of a file in the runtime folder the helper writes a line into, whose
-        first line is returned."""
+        first line is returned. environment: variables set for the helper alone."""
         log_path = os.path.join(self.folder, what.replace(" ", "-") + ".log")
         for attempt in range(1, attempts + 1):
             announced = os.path.join(self.folder, announce) if announce else None
@@ -91,7 +101,7 @@ class Session:
             with open(log_path, "w") as log:
                 process = subprocess.Popen([part.replace("{fd}", str(fds[0]) if fds else "") for part in command],
                                            stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-                                           pass_fds=fds)
+                                           pass_fds=fds, env={**os.environ, **(environment or {})})
             for fd in fds:
                 os.close(fd)
 
@@ -174,7 +184,8 @@ class Session:
         # Orca ends itself (SIGKILL) where its own start hangs, as it may on a busy machine.
         self.helper("the screen reader",
                     ["orca", "--debug-file", self.speech_log, "--user-prefs", preferences, "--disable", "braille"],
-                    lambda: "Screen reader on" in "".join(self.speech_since(0)), attempts=3, writes=(self.speech_log,))
+                    lambda: orca_says("Screen reader on.") in self.speech_since(0), attempts=3, writes=(self.speech_log,),
+                    environment={"LANGUAGE": SCREEN_READER_LANGUAGE})
 
     def speech_mark(self):
         """Where the screen reader's log ends now; speech_since(mark) is what it said after."""

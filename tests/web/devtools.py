@@ -78,9 +78,16 @@ class Browser:
         self.process = subprocess.Popen(command, stdout=self.log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
                                         start_new_session=True)
         port_file = os.path.join(self.profile, "DevToolsActivePort")
-        wait_for("Chromium's DevTools port", lambda: self._alive() and os.path.exists(port_file)
-                 and len(open(port_file).read().split()) == 2)
-        self.port = int(open(port_file).read().split()[0])
+
+        def port():
+            """The port, once Chromium has written it and the path of its socket."""
+            self._alive()
+            if not os.path.exists(port_file):
+                return None
+            with open(port_file) as file:
+                lines = file.read().split()
+            return len(lines) == 2 and int(lines[0])
+        self.port = wait_for("Chromium's DevTools port", port)
 
     def _alive(self):
         if self.process.poll() is not None:

@@ -12,8 +12,9 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "outside"))
 
 import layout  # noqa: E402
+from orca import messages  # noqa: E402 (Orca's own words)
 from devtools import Browser, page_under_test  # noqa: E402
-from display import Session  # noqa: E402
+from display import Session, orca_says  # noqa: E402
 from scenario import Runner, rows, with_trainer  # noqa: E402
 from test_screen_reader import SWITCHES, says  # noqa: E402
 from xtools import Failed, expect, find_window, tool, wait_for  # noqa: E402
@@ -33,9 +34,36 @@ class PageInAWindow:
             self.page = self.browser.first_page()
             self.page.wait_until_shown()
             self.window = wait_for("Chromium's window named Kalvoranz", find_window)
+            # Every input waits until the screen reader has presented the page: its focused button.
+            wait_for("the screen reader to present RESET, focused at the start",
+                     lambda: any("RESET" in said for said in session.speech_since(self.speech_start)))
+            self._into_focus_mode()
         except BaseException:
             self.end()
             raise
+        self.speech_start = session.speech_mark()
+
+    def _into_focus_mode(self):
+        """Orca reads a page in browse mode, where it keeps letters such as c for its own
+        navigation, or in focus mode, where every key goes to the page, as it does on the
+        desktop. Debian's Orca (43 and 48) takes the page in one or the other by the order in
+        which Chromium's events of the load and of the first focus reach it, which the page
+        cannot decide. Orca+A switches between the two (pressed twice quickly, it keeps focus
+        mode): the learner, as Orca's guide says, and the test, press it until Orca says that
+        it is in focus mode."""
+        focus = (orca_says(messages.MODE_FOCUS), orca_says(messages.MODE_FOCUS_IS_STICKY))
+        modes = (*focus, orca_says(messages.MODE_BROWSE))
+        for _ in range(2):
+            mark = self.session.speech_mark()
+            self.key("KP_Insert+a")
+            try:
+                mode = wait_for(f"the screen reader to say one of {modes} after Orca+A",
+                                lambda: next((said for said in self.session.speech_since(mark) if said in modes), None))
+            except Failed as failure:
+                raise Failed(f"{failure}; it said {self.session.speech_since(mark)}") from None
+            if mode in focus:
+                return
+        raise Failed(f"Orca+A twice, and the screen reader said {modes[-1]!r} each time")
 
     def end(self):
         self.browser.__exit__()
@@ -62,9 +90,8 @@ class PageInAWindow:
 
 
 @rows([
-    # Chromium may name its window only after Orca has presented it: the focused button says
-    # that the page is there.
-    ("a blind learner switches bits and resets the byte", with_trainer(says(SWITCHES, start=["RESET"]))),
+    # What Orca says as the page opens and goes into focus mode is PageInAWindow's.
+    ("a blind learner switches bits and resets the byte", with_trainer(says(SWITCHES, start=()))),
 ])
 class ScreenReaderSession(unittest.TestCase):
     failureException = Failed

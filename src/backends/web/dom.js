@@ -522,14 +522,21 @@ mergeInto(LibraryManager.library, {
     }, 0);
   },
 
-  // Two live regions in turn, so that a message like the one before is still news.
+  // Two live regions in turn, so that a message like the one before is still news. The
+  // message changes a region two frames after the change it tells of, so that the browser
+  // tells assistive technology of it apart from that change: of the changes it sends at
+  // once it sends the focus last, and a screen reader that presents the control anew drops
+  // the messages it has not yet said (Orca).
   kalvoranzDomAnnounce__deps: ['$KalvoranzPage'],
   kalvoranzDomAnnounce: function (message, length) {
     const page = KalvoranzPage;
-    const regions = page.window.regions;
-    const now = regions[page.announcements++ % 2];
-    regions[page.announcements % 2].textContent = '';
-    now.textContent = page.text(message, length);
+    const text = page.text(message, length);
+    window.requestAnimationFrame(() => window.requestAnimationFrame(() => {
+      const regions = page.window.regions;
+      const now = regions[page.announcements++ % 2];
+      regions[page.announcements % 2].textContent = '';
+      now.textContent = text;
+    }));
   },
 
   kalvoranzDomVisibleContent__deps: ['$KalvoranzPage'],
