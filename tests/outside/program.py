@@ -16,6 +16,7 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib
 
 import layout
+from expectations import readout_text
 from xtools import (DEADLINE, RED, SILVER, WHITE, Failed, Screenshot, expect, find_window, tool, visible_windows,
                     wait_for, wait_until_equal, window_area)
 
@@ -278,10 +279,7 @@ class Program:
 
     def readout(self, caption):
         """The text a readout shows, from its accessible name "caption: text"."""
-        names = [name for name in self.reader.names() if name.startswith(caption + ": ")]
-        if len(names) != 1:
-            raise Failed(f"expected one readout named by '{caption}', found {len(names)}")
-        return names[0][len(caption) + 2:]
+        return readout_text(self.reader.names(), caption)
 
     def has_state(self, name, state):
         """Whether the object of that name at start is in the AT-SPI state (FOCUSED …)."""

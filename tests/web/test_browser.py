@@ -26,6 +26,7 @@ sys.path.insert(0, os.path.join(HERE, os.pardir, "outside"))
 import layout  # noqa: E402
 import scenario  # noqa: E402
 from devtools import Browser, page_under_test  # noqa: E402
+from expectations import readout_text  # noqa: E402
 from scenario import expect_focus, expect_lamps, rows, with_trainer  # noqa: E402
 from xtools import (RED, SILVER, WHITE, Failed, expect, read_picture, wait_for, wait_until_equal,  # noqa: E402
                     write_picture)
@@ -256,10 +257,7 @@ class Trainer:
         return Named(self.reader, name)
 
     def readout(self, caption):
-        names = [name for name in self.reader.names() if name.startswith(caption + ": ")]
-        if len(names) != 1:
-            raise Failed(f"expected one readout named by '{caption}', found {len(names)}")
-        return names[0][len(caption) + 2:]
+        return readout_text(self.reader.names(), caption)
 
     def has_state(self, name, state):
         node = self.reader.node(name)

@@ -6,8 +6,8 @@
 extern "C" {
 
 // Element kinds: as Backend::PeerKind, and the window's client area. A graphic control's
-// element (a label's, a shape's) has no canvas: it is painted on its parent's.
-void kalvoranzDomCreate(int id, int kind);
+// element (graphic: a label's, a shape's) has no canvas: it is painted on its parent's.
+void kalvoranzDomCreate(int id, int kind, bool graphic);
 void kalvoranzDomRemove(int id);
 void kalvoranzDomSetParent(int id, int parent);
 // A control's place on its parent; for the window its outer size. The size of its surface,

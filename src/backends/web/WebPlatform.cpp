@@ -78,7 +78,7 @@ public:
         , m_graphic(kind == int(Backend::PeerKind::Label) || kind == int(Backend::PeerKind::Shape))
     {
         peers.push_back(this);
-        kalvoranzDomCreate(m_id, kind);
+        kalvoranzDomCreate(m_id, kind, m_graphic);
     }
     ~WebPeer() override
     {

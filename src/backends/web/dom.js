@@ -187,14 +187,13 @@ mergeInto(LibraryManager.library, {
   },
 
   kalvoranzDomCreate__deps: ['$KalvoranzPage'],
-  kalvoranzDomCreate: function (id, kind) {
+  kalvoranzDomCreate: function (id, kind, graphic) {
     const page = KalvoranzPage;
     if (!page.listening) {
       page.listening = true;
       window.addEventListener('keydown', (event) => page.key(event, 1), true);
       window.addEventListener('keyup', (event) => page.key(event, 0), true);
     }
-    const graphic = kind === page.kinds.label || kind === page.kinds.shape;
     const element = document.createElement(kind === page.kinds.button ? 'button' : 'div');
     element.className = 'control';
     if (kind === page.kinds.button) {
