@@ -37,12 +37,17 @@ mergeInto(LibraryManager.library, {
     page: function () {
       return document.getElementById('kalvoranz');
     },
-    idOf: function (element) {
-      for (; element; element = element.parentElement) {
-        if (element.kalvoranzId)
-          return element.kalvoranzId;
+    // The element of the control an event on a node is for: the innermost around it.
+    controlOf: function (node) {
+      for (; node; node = node.parentElement) {
+        if (node.kalvoranzId)
+          return node;
       }
-      return 0;
+      return null;
+    },
+    idOf: function (node) {
+      const element = this.controlOf(node);
+      return element ? element.kalvoranzId : 0;
     },
 
     // The classic frame around the client area: 4 pixels on each side, a caption of 18
@@ -96,34 +101,17 @@ mergeInto(LibraryManager.library, {
 
     listen: function (element, id) {
       element.kalvoranzId = id;
-      element.addEventListener('pointerdown', (event) => {
-        event.stopPropagation();
-        if (event.button !== 0 || this.ended)
-          return;
-        event.preventDefault();
-        element.setPointerCapture(event.pointerId);
-        this.pointer(element, id, 0, event);
-      });
-      element.addEventListener('pointermove', (event) => {
-        event.stopPropagation();
-        if (element.hasPointerCapture(event.pointerId))
-          this.pointer(element, id, 1, event);
-      });
-      element.addEventListener('pointerup', (event) => {
-        event.stopPropagation();
-        if (event.button === 0 && element.hasPointerCapture(event.pointerId))
-          this.pointer(element, id, 2, event);
-      });
-      // The pointer's press gives the focus as the layer decides, not as the page would.
-      element.addEventListener('mousedown', (event) => event.preventDefault());
       element.addEventListener('focus', () => Module['_kalvoranzFocus'](id, 1));
       element.addEventListener('blur', () => Module['_kalvoranzFocus'](id, 0));
-      // A click that no pointer made: assistive technology's default action.
-      element.addEventListener('click', (event) => {
-        event.stopPropagation();
-        if (event.detail === 0 && !this.ended)
-          Module['_kalvoranzDefaultAction'](id);
-      });
+      // A click that no pointer made: assistive technology's default action, which only a
+      // button has (an element that listens to clicks is one a screen reader calls clickable).
+      if (element.localName === 'button') {
+        element.addEventListener('click', (event) => {
+          event.stopPropagation();
+          if (event.detail === 0 && !this.ended)
+            Module['_kalvoranzDefaultAction'](id);
+        });
+      }
     },
     // Fills the rectangle of layout pixels, its edges on the nearest device pixels.
     deviceFill: function (left, top, width, height) {
@@ -138,9 +126,9 @@ mergeInto(LibraryManager.library, {
       context.fillRect(x, y, right - x, bottom - y);
       context.restore();
     },
-    pointer: function (element, id, phase, event) {
+    pointer: function (element, phase, event) {
       const bounds = element.getBoundingClientRect();
-      Module['_kalvoranzPointer'](id, phase, Math.floor(event.clientX - bounds.left),
+      Module['_kalvoranzPointer'](element.kalvoranzId, phase, Math.floor(event.clientX - bounds.left),
         Math.floor(event.clientY - bounds.top));
     },
     // Keys go to the layer before the page acts on them, except the browser's own shortcuts.
@@ -193,6 +181,32 @@ mergeInto(LibraryManager.library, {
       page.listening = true;
       window.addEventListener('keydown', (event) => page.key(event, 1), true);
       window.addEventListener('keyup', (event) => page.key(event, 0), true);
+      // The pointer, to the control pressed until it is released. It is listened to on the
+      // window, not on each control: a screen reader calls an element that listens to the
+      // pointer clickable.
+      window.addEventListener('pointerdown', (event) => {
+        const element = page.controlOf(event.target);
+        if (!element || event.button !== 0 || page.ended)
+          return;
+        event.preventDefault();
+        element.setPointerCapture(event.pointerId);
+        page.pointer(element, 0, event);
+      }, true);
+      window.addEventListener('pointermove', (event) => {
+        const element = page.controlOf(event.target);
+        if (element && element.hasPointerCapture(event.pointerId))
+          page.pointer(element, 1, event);
+      }, true);
+      window.addEventListener('pointerup', (event) => {
+        const element = page.controlOf(event.target);
+        if (element && event.button === 0 && element.hasPointerCapture(event.pointerId))
+          page.pointer(element, 2, event);
+      }, true);
+      // The press gives the focus as the layer decides, not as the page would.
+      window.addEventListener('mousedown', (event) => {
+        if (page.controlOf(event.target))
+          event.preventDefault();
+      }, true);
     }
     const element = document.createElement(kind === page.kinds.button ? 'button' : 'div');
     element.className = 'control';
