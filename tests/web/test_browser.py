@@ -200,10 +200,12 @@ class Trainer:
 
     build = Build()
 
-    def __init__(self, browser, url, viewport=VIEWPORT, scale=1):
+    def __init__(self, browser, url, viewport=VIEWPORT, scale=1, forced_colours=False):
         self.url = url
         self.page = browser.new_page(*viewport, scale)
         self.page.call("Network.enable")
+        if forced_colours:
+            self.force_colours(True)
         self.page.navigate(url)
         self.reader = AccessibleTree(self.page)
         self.process = PageProcess(self)
@@ -224,6 +226,20 @@ class Trainer:
 
     def screenshot(self):
         return Shot(self.page)
+
+    def force_colours(self, active):
+        """The browser's forced colours (a high-contrast theme) on or off, as the system's
+        setting changes them."""
+        self.page.call("Emulation.setEmulatedMedia",
+                       features=[{"name": "forced-colors", "value": "active" if active else "none"}])
+
+    def system_colour(self, name):
+        """A system colour as CSS names it ("ButtonFace"), as the page would paint it."""
+        return tuple(self.page.evaluate(
+            f"(() => {{ const probe = document.createElement('div'); probe.style.forcedColorAdjust = 'none';"
+            f" probe.style.color = '{name}'; document.body.append(probe);"
+            " const rgb = getComputedStyle(probe).color.match(/\\d+/g).slice(0, 3).map(Number);"
+            " probe.remove(); return rgb; })()"))
 
     def lamps(self):
         shot = self.screenshot()
@@ -388,6 +404,31 @@ def looks_like_the_desktop(t):
     scenario.looks_like_its_reference_pictures(t, "web-")
 
 
+def in_forced_colours(t):
+    """In a browser's forced colours the window takes the system's, as in a Windows
+    high-contrast theme: no text keeps its own colour, a lamp that is on takes the highlight
+    colour and one that is off the face colour; and when they go, the window's own colours
+    come back."""
+    face, text, highlight = (t.system_colour(name) for name in ("ButtonFace", "ButtonText", "Highlight"))
+    t.click("Bit 7", layout.bit_button(7))
+    wait_until_equal("the centres of lamps 7 and 6 after a click on bit 7",
+                     lambda: tuple(t.screenshot().pixel(*layout.lamp(bit)[0]) for bit in (7, 6)), (highlight, face))
+    shot = t.screenshot()
+
+    def within(rect):
+        left, top, width, height = rect
+        return {(x, y) for y in range(top, top + height) for x in range(left, left + width)}
+    # The group's buttons show glyphs, pictures that keep their colours as on Windows.
+    outside_group = within((0, 0, shot.width, shot.height)) - within(layout.control("GroupBox1"))
+    own = {(0, 0, 128), (128, 0, 0), (0, 128, 0), (255, 0, 0)} - {face, text, highlight}
+    kept = sorted(point for point in outside_group if shot.pixel(*point) in own)
+    expect("pixels in the window's own navy, maroon, green or red (the first of them)", (len(kept), kept[:5]), (0, []))
+    expect("the text colour among the title's colours",
+           text in {shot.pixel(*point) for point in within(layout.control("StaticText2"))}, True)
+    t.force_colours(False)
+    wait_until_equal("lamp 7 once forced colours have gone", lambda: t.lamps()[7], RED)
+
+
 def at_twice_the_density(t):
     """At a device-pixel ratio of 2 the bitmap face, bevels and all, is Linux's at 1, each
     pixel doubled."""
@@ -459,6 +500,7 @@ class PageTest(unittest.TestCase):
      with_trainer(focus_scrolled_into_view, viewport=(300, 200))),
     ("at a device-pixel ratio of 2, each pixel doubled", with_trainer(at_twice_the_density, scale=2)),
     ("at a device-pixel ratio of 1.5, in Liberation Sans", with_trainer(at_one_and_a_half, scale=1.5)),
+    ("in a browser's forced colours", with_trainer(in_forced_colours, forced_colours=True)),
 ])
 class FromAServer(PageTest):
     """The page from a web server."""

@@ -23,6 +23,10 @@ void kalvoranzDomFocus(int id);
 
 // Whether the page's device-pixel ratio is a whole number (1, 2, 3 …).
 int kalvoranzDomWholeRatio();
+// Whether the browser shows forced colours (a high-contrast theme); there, the system colour
+// of that index (Colors.h) as 0xRRGGBB, or -1 where the page keeps its own.
+int kalvoranzDomForcedColors();
+int kalvoranzDomSystemColor(int index);
 // The font as CSS names it; its ascent and descent in pixels, packed: ascent | descent << 16.
 int kalvoranzDomFontMetrics(const char16_t *font, int length);
 int kalvoranzDomTextWidth(const char16_t *font, int fontLength, const char16_t *text, int length);
@@ -34,7 +38,7 @@ void kalvoranzDomFill(int left, int top, int width, int height, unsigned rgb);
 void kalvoranzDomDisc(int left, int top, int size, unsigned fill, unsigned outline);
 void kalvoranzDomText(int left, int baseline, const char16_t *text, int length,
     const char16_t *font, int fontLength, unsigned rgb);
-void kalvoranzDomFocusRect(int left, int top, int width, int height);
+void kalvoranzDomFocusRect(int left, int top, int width, int height, unsigned rgb);
 void kalvoranzDomCloseGlyph(int left, int top);
 void kalvoranzDomNoGlyph(int left, int top);
 

@@ -19,6 +19,11 @@ namespace {
 
 unsigned toRgb(TColor color)
 {
+    if (isSystemColor(color)) {
+        const int forced = kalvoranzDomSystemColor(systemColorIndex(color));
+        if (forced >= 0)
+            return unsigned(forced);
+    }
     const TColor rgb = withDefaultSystemColors(color);
     return unsigned(redOf(rgb)) << 16 | unsigned(greenOf(rgb)) << 8 | unsigned(blueOf(rgb));
 }
@@ -260,7 +265,7 @@ public:
     }
     void focusRect(const Backend::Rect &rect) override
     {
-        kalvoranzDomFocusRect(rect.left, rect.top, rect.width, rect.height);
+        kalvoranzDomFocusRect(rect.left, rect.top, rect.width, rect.height, toRgb(clBtnText));
     }
     void glyph(Backend::Glyph glyph, const Backend::Rect &square) override
     {
@@ -304,8 +309,8 @@ public:
         emscripten_exit_with_live_runtime();
         return 0;
     }
-    // The page keeps the classic colours; a browser's forced colours do not reach canvases.
-    bool highContrast() const override { return false; }
+    // A browser's forced colours do not reach the canvases: the layer paints in them.
+    bool highContrast() const override { return kalvoranzDomForcedColors() != 0; }
     void tellProgramError(const String &line) override
     {
         kalvoranzDomProgramError(line.data(), int(line.size()));
@@ -393,6 +398,15 @@ EMSCRIPTEN_KEEPALIVE void kalvoranzDefaultAction(int id)
 {
     if (auto *button = dynamic_cast<TButton *>(controlById(id)))
         button->Click();
+}
+
+// The browser's forced colours came or went, or changed.
+EMSCRIPTEN_KEEPALIVE void kalvoranzColorsChanged()
+{
+    for (WebPeer *peer : peers) {
+        if (peer)
+            peer->repaint();
+    }
 }
 
 // The window's close box.

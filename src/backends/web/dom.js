@@ -31,6 +31,33 @@ mergeInto(LibraryManager.library, {
         this.measureContext.font = font;
       return this.measureContext;
     },
+    // The browser's forced colours (a high-contrast theme) by the layer's system colours'
+    // indexes (Colors.h), or null where it shows the page's own; read when first asked for
+    // and again after each change.
+    forced: undefined,
+    forcedColours: function () {
+      if (this.forced === undefined)
+        this.forced = window.matchMedia('(forced-colors: active)').matches ? this.readSystemColours() : null;
+      return this.forced;
+    },
+    // The layer's system colours as CSS names them. The window's ground is the buttons' face,
+    // so texts take the buttons' text colour; bevels are the buttons' border on their dark
+    // sides, their face on the light ones.
+    systemColours: { 8: 'ButtonText', 13: 'Highlight', 15: 'ButtonFace', 16: 'ButtonBorder', 18: 'ButtonText',
+      20: 'ButtonFace', 21: 'ButtonBorder', 22: 'ButtonFace' },
+    readSystemColours: function () {
+      const probe = document.createElement('div');
+      probe.style.forcedColorAdjust = 'none';
+      document.documentElement.append(probe);
+      const colours = {};
+      for (const index in this.systemColours) {
+        probe.style.color = this.systemColours[index];
+        const [red, green, blue] = getComputedStyle(probe).color.match(/\d+/g).map(Number);
+        colours[index] = red << 16 | green << 8 | blue;
+      }
+      probe.remove();
+      return colours;
+    },
     ratio: function () {
       return window.devicePixelRatio || 1;
     },
@@ -202,6 +229,10 @@ mergeInto(LibraryManager.library, {
         if (element && event.button === 0 && element.hasPointerCapture(event.pointerId))
           page.pointer(element, 2, event);
       }, true);
+      window.matchMedia('(forced-colors: active)').addEventListener('change', () => {
+        page.forced = undefined;
+        Module['_kalvoranzColorsChanged']();
+      });
       // The press gives the focus as the layer decides, not as the page would.
       window.addEventListener('mousedown', (event) => {
         if (page.controlOf(event.target))
@@ -342,6 +373,17 @@ mergeInto(LibraryManager.library, {
       entry.element.focus({ preventScroll: true });
   },
 
+  kalvoranzDomForcedColors__deps: ['$KalvoranzPage'],
+  kalvoranzDomForcedColors: function () {
+    return KalvoranzPage.forcedColours() ? 1 : 0;
+  },
+
+  kalvoranzDomSystemColor__deps: ['$KalvoranzPage'],
+  kalvoranzDomSystemColor: function (index) {
+    const forced = KalvoranzPage.forcedColours();
+    return forced && index in forced ? forced[index] : -1;
+  },
+
   kalvoranzDomWholeRatio__deps: ['$KalvoranzPage'],
   kalvoranzDomWholeRatio: function () {
     return Number.isInteger(KalvoranzPage.ratio()) ? 1 : 0;
@@ -434,9 +476,9 @@ mergeInto(LibraryManager.library, {
 
   // Every other pixel along the inside of the rectangle.
   kalvoranzDomFocusRect__deps: ['$KalvoranzPage'],
-  kalvoranzDomFocusRect: function (left, top, width, height) {
+  kalvoranzDomFocusRect: function (left, top, width, height, rgb) {
     const page = KalvoranzPage;
-    page.context.fillStyle = '#000000';
+    page.context.fillStyle = page.colour(rgb);
     for (let x = 0; x < width; x += 2) {
       page.deviceFill(left + x, top, 1, 1);
       page.deviceFill(left + x, top + height - 1, 1, 1);
