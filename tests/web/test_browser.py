@@ -445,8 +445,11 @@ def at_twice_the_density(t):
 
 def at_one_and_a_half(t):
     """At a device-pixel ratio of 1.5 the bitmap face has no pixels to show: Liberation Sans
-    serves it, as on a scaled desktop, and edges lie on whole device pixels."""
+    serves it, as on a scaled desktop, and edges lie on whole device pixels; the caption's
+    too."""
     scenario.expect_reference(t, "web-150-start")
+    expect("the caption's face", t.page.evaluate("getComputedStyle(document.querySelector('.caption')).fontFamily"),
+           '"Liberation Sans"')
     if scenario.renewing_references():
         raise Failed(f"renewed the reference pictures in {scenario.REFERENCES}: look at them before you commit them")
 

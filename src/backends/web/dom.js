@@ -80,6 +80,7 @@ mergeInto(LibraryManager.library, {
     // The classic frame around the client area: 4 pixels on each side, a caption of 18
     // and a line below it.
     makeWindow: function (client) {
+      document.documentElement.classList.toggle('fractional', !Number.isInteger(this.ratio()));
       const frame = document.createElement('div');
       frame.className = 'window';
       frame.setAttribute('role', 'application');
