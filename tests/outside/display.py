@@ -170,12 +170,16 @@ class Session:
         is reached, so nothing is heard and nothing waits for one."""
         preferences = os.path.join(self.folder, "orca")
         os.makedirs(preferences)
-        # Orca writes its debug log through a buffer of 8 KiB; every line is to be read as it is
-        # said. Orca loads this file of the user's from its preferences folder.
+        # Orca loads this file of the user's from its preferences folder. It writes its debug
+        # log through a buffer of 8 KiB; every line is to be read as it is said. A web page it
+        # takes in browse mode it reads aloud as it loads, a reading that ends as the
+        # synthesizer reports it spoken, so here never: the key that would stop it does only
+        # that. The session's Orca does not read pages as they load.
         with open(os.path.join(preferences, "orca-customizations.py"), "w") as customizations:
-            customizations.write("from orca import debug\n"
+            customizations.write("from orca import debug, settings\n"
                                  "if debug.debugFile:\n"
-                                 "    debug.debugFile.reconfigure(line_buffering=True)\n")
+                                 "    debug.debugFile.reconfigure(line_buffering=True)\n"
+                                 "settings.sayAllOnLoad = False\n")
         # Orca refuses to start beside another Orca of the same user (another test's, say),
         # whatever session that one serves; it is waited for, never replaced.
         wait_for("the end of another Orca of this user (Orca runs once a user)", lambda: not _orcas_of_this_user())
