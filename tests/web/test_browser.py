@@ -33,6 +33,8 @@ from xtools import (RED, SILVER, WHITE, Failed, expect, read_picture, wait_for, 
 
 # The viewport of a tab, larger than the window, and where the client area lies in it.
 VIEWPORT = (800, 600)
+# A viewport that holds the window zoomed to 200 % too.
+ZOOMED_FROM = (1200, 900)
 CLIENT = (4, 23, 538, 401)
 # The protocol's modifier bits.
 ALT, CTRL, SHIFT = 1, 2, 8
@@ -432,6 +434,21 @@ def in_forced_colours(t):
 def at_twice_the_density(t):
     """At a device-pixel ratio of 2 the bitmap face, bevels and all, is Linux's at 1, each
     pixel doubled."""
+    expect_doubled_bit_buttons(t)
+
+
+def zoomed_to_twice_the_density(t):
+    """A page opened at a ratio of 1 and zoomed to 200 % (the same screen pixels, half as many
+    CSS pixels, each of two device pixels) is drawn anew in device pixels: as one opened at 2."""
+    width, height = ZOOMED_FROM
+    t.page.call("Emulation.setDeviceMetricsOverride", width=width // 2, height=height // 2, deviceScaleFactor=2,
+                mobile=False)
+    wait_for("the page's canvases at the ratio of 2",
+             lambda: t.page.evaluate("document.querySelector('.client > canvas').width") == 2 * CLIENT[2])
+    expect_doubled_bit_buttons(t)
+
+
+def expect_doubled_bit_buttons(t):
     (width, _), linux = read_picture(os.path.join(scenario.REFERENCES, "start.png"))
     shot = t.screenshot()
     expect("the picture's size", (shot.width, shot.height), (2 * CLIENT[2], 2 * CLIENT[3]))
@@ -502,6 +519,7 @@ class PageTest(unittest.TestCase):
     ("the focus scrolled into view in a smaller viewport",
      with_trainer(focus_scrolled_into_view, viewport=(300, 200))),
     ("at a device-pixel ratio of 2, each pixel doubled", with_trainer(at_twice_the_density, scale=2)),
+    ("zoomed from a ratio of 1 to 2, drawn anew", with_trainer(zoomed_to_twice_the_density, viewport=ZOOMED_FROM)),
     ("at a device-pixel ratio of 1.5, in Liberation Sans", with_trainer(at_one_and_a_half, scale=1.5)),
     ("in a browser's forced colours", with_trainer(in_forced_colours, forced_colours=True)),
 ])

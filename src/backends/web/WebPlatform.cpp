@@ -400,8 +400,8 @@ EMSCRIPTEN_KEEPALIVE void kalvoranzDefaultAction(int id)
         button->Click();
 }
 
-// The browser's forced colours came or went, or changed.
-EMSCRIPTEN_KEEPALIVE void kalvoranzColorsChanged()
+// Everything painted anew: the browser's forced colours or the device-pixel ratio changed.
+EMSCRIPTEN_KEEPALIVE void kalvoranzRepaintAll()
 {
     for (WebPeer *peer : peers) {
         if (peer)

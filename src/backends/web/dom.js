@@ -61,6 +61,31 @@ mergeInto(LibraryManager.library, {
     ratio: function () {
       return window.devicePixelRatio || 1;
     },
+    // A control's canvas, its size in layout pixels, of as many device pixels.
+    sizeCanvas: function (entry) {
+      const ratio = this.ratio();
+      entry.canvas.width = Math.round(entry.width * ratio);
+      entry.canvas.height = Math.round(entry.height * ratio);
+      entry.canvas.style.width = entry.width + 'px';
+      entry.canvas.style.height = entry.height + 'px';
+    },
+    // When the device-pixel ratio changes (the browser's zoom, a screen of another density),
+    // every canvas takes as many device pixels and is painted anew. The faces chosen at start
+    // stay (WebPlatform.cpp): the window's layout was measured in them. (A query no longer
+    // referred to may be collected, its listener with it.)
+    watchRatio: function () {
+      this.ratioQuery = window.matchMedia(`(resolution: ${this.ratio()}dppx)`);
+      this.ratioQuery.addEventListener('change', () => {
+        for (const entry of this.elements) {
+          if (entry && entry.canvas)
+            this.sizeCanvas(entry);
+        }
+        if (this.window)
+          this.drawCloseBox(this.window.closeBox);
+        Module['_kalvoranzRepaintAll']();
+        this.watchRatio();
+      }, { once: true });
+    },
     page: function () {
       return document.getElementById('kalvoranz');
     },
@@ -105,7 +130,7 @@ mergeInto(LibraryManager.library, {
         region.setAttribute('aria-live', 'polite');
         return region;
       });
-      this.window = { frame, icon, title, regions };
+      this.window = { frame, icon, title, closeBox: close, regions };
       this.page().append(frame, ...regions);
     },
     drawCloseBox: function (canvas) {
@@ -230,10 +255,12 @@ mergeInto(LibraryManager.library, {
         if (element && event.button === 0 && element.hasPointerCapture(event.pointerId))
           page.pointer(element, 2, event);
       }, true);
-      window.matchMedia('(forced-colors: active)').addEventListener('change', () => {
+      page.forcedQuery = window.matchMedia('(forced-colors: active)');
+      page.forcedQuery.addEventListener('change', () => {
         page.forced = undefined;
-        Module['_kalvoranzColorsChanged']();
+        Module['_kalvoranzRepaintAll']();
       });
+      page.watchRatio();
       // The press gives the focus as the layer decides, not as the page would.
       window.addEventListener('mousedown', (event) => {
         if (page.controlOf(event.target))
@@ -312,11 +339,7 @@ mergeInto(LibraryManager.library, {
     if (entry.canvas && (width !== entry.width || height !== entry.height)) {
       entry.width = width;
       entry.height = height;
-      const ratio = page.ratio();
-      entry.canvas.width = Math.round(width * ratio);
-      entry.canvas.height = Math.round(height * ratio);
-      entry.canvas.style.width = width + 'px';
-      entry.canvas.style.height = height + 'px';
+      page.sizeCanvas(entry);
     }
     return width | height << 16;
   },
