@@ -71,8 +71,7 @@ mergeInto(LibraryManager.library, {
     },
     // When the device-pixel ratio changes (the browser's zoom, a screen of another density),
     // every canvas takes as many device pixels and is painted anew. The faces chosen at start
-    // stay (WebPlatform.cpp): the window's layout was measured in them. (A query no longer
-    // referred to may be collected, its listener with it.)
+    // stay (WebPlatform.cpp): the window's layout was measured in them.
     watchRatio: function () {
       this.ratioQuery = window.matchMedia(`(resolution: ${this.ratio()}dppx)`);
       this.ratioQuery.addEventListener('change', () => {
@@ -166,6 +165,47 @@ mergeInto(LibraryManager.library, {
         });
       }
     },
+    // The page's keys, pointer, forced colours and device-pixel ratio, listened to from the
+    // first control on.
+    listenToPage: function () {
+      const page = this;
+      page.listening = true;
+      window.addEventListener('keydown', (event) => page.key(event, 1), true);
+      window.addEventListener('keyup', (event) => page.key(event, 0), true);
+      // The pointer, to the control pressed until it is released. It is listened to on the
+      // window, not on each control: a screen reader calls an element that listens to the
+      // pointer clickable.
+      window.addEventListener('pointerdown', (event) => {
+        const element = page.controlOf(event.target);
+        if (!element || event.button !== 0 || page.ended)
+          return;
+        event.preventDefault();
+        element.setPointerCapture(event.pointerId);
+        page.pointer(element, 0, event);
+      }, true);
+      window.addEventListener('pointermove', (event) => {
+        const element = page.controlOf(event.target);
+        if (element && element.hasPointerCapture(event.pointerId))
+          page.pointer(element, 1, event);
+      }, true);
+      window.addEventListener('pointerup', (event) => {
+        const element = page.controlOf(event.target);
+        if (element && event.button === 0 && element.hasPointerCapture(event.pointerId))
+          page.pointer(element, 2, event);
+      }, true);
+      // The press gives the focus as the layer decides, not as the page would.
+      window.addEventListener('mousedown', (event) => {
+        if (page.controlOf(event.target))
+          event.preventDefault();
+      }, true);
+      // (A query no longer referred to may be collected, its listener with it.)
+      page.forcedQuery = window.matchMedia('(forced-colors: active)');
+      page.forcedQuery.addEventListener('change', () => {
+        page.forced = undefined;
+        Module['_kalvoranzRepaintAll']();
+      });
+      page.watchRatio();
+    },
     // Fills the rectangle of layout pixels, its edges on the nearest device pixels.
     deviceFill: function (left, top, width, height) {
       const context = this.context;
@@ -230,43 +270,8 @@ mergeInto(LibraryManager.library, {
   kalvoranzDomCreate__deps: ['$KalvoranzPage'],
   kalvoranzDomCreate: function (id, kind, graphic) {
     const page = KalvoranzPage;
-    if (!page.listening) {
-      page.listening = true;
-      window.addEventListener('keydown', (event) => page.key(event, 1), true);
-      window.addEventListener('keyup', (event) => page.key(event, 0), true);
-      // The pointer, to the control pressed until it is released. It is listened to on the
-      // window, not on each control: a screen reader calls an element that listens to the
-      // pointer clickable.
-      window.addEventListener('pointerdown', (event) => {
-        const element = page.controlOf(event.target);
-        if (!element || event.button !== 0 || page.ended)
-          return;
-        event.preventDefault();
-        element.setPointerCapture(event.pointerId);
-        page.pointer(element, 0, event);
-      }, true);
-      window.addEventListener('pointermove', (event) => {
-        const element = page.controlOf(event.target);
-        if (element && element.hasPointerCapture(event.pointerId))
-          page.pointer(element, 1, event);
-      }, true);
-      window.addEventListener('pointerup', (event) => {
-        const element = page.controlOf(event.target);
-        if (element && event.button === 0 && element.hasPointerCapture(event.pointerId))
-          page.pointer(element, 2, event);
-      }, true);
-      page.forcedQuery = window.matchMedia('(forced-colors: active)');
-      page.forcedQuery.addEventListener('change', () => {
-        page.forced = undefined;
-        Module['_kalvoranzRepaintAll']();
-      });
-      page.watchRatio();
-      // The press gives the focus as the layer decides, not as the page would.
-      window.addEventListener('mousedown', (event) => {
-        if (page.controlOf(event.target))
-          event.preventDefault();
-      }, true);
-    }
+    if (!page.listening)
+      page.listenToPage();
     const element = document.createElement(kind === page.kinds.button ? 'button' : 'div');
     element.className = 'control';
     if (kind === page.kinds.button) {
