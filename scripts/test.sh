@@ -5,8 +5,9 @@
 # more; then cross-builds the Windows program, for x86-64 and for 32-bit x86, and runs its
 # tests under Wine (the 32-bit program's under Wine's 32-bit half); then the web page,
 # compiled to WebAssembly, in a headless Chromium, and the control layer's tests compiled
-# alike in Node.js; last, the control layer alone on the headless back end, built with no
-# toolkit at all. Needs no
+# alike, in pages of their own in that Chromium and on the headless back end in Node.js;
+# last, the control layer alone on the headless back end, built with no toolkit at all.
+# Needs no
 # display: the tests that want one start their own virtual display. The configurations are
 # CMakePresets.json's.
 set -eu

@@ -12,10 +12,15 @@
 #include "TPanel.h"
 #include "TStaticText.h"
 
+#ifdef KALVORANZ_IN_PAGE
+#include <emscripten.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -143,42 +148,91 @@ void loaderBinds(Check &check)
     check.equal("Esc with the cancel button hidden", form.clickSenders.size(), std::size_t(4));
 }
 
+// What a second run of this test program said: its exit status and its last line on
+// standard error.
+struct Run
+{
+    int status;
+    std::string lastLine;
+};
+
+// Its own line comes last; the machine may have said something before.
+std::string lastLineOf(std::istream &said)
+{
+    std::string line, last;
+    while (std::getline(said, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty())
+            last = line;
+    }
+    return last;
+}
+
+#ifdef KALVORANZ_IN_PAGE
+// In a page, the page again in a frame, with the arguments (one a line) in its address; the
+// harness (tests/web/harness.js) gives "status\nwhat it said on standard error" once it has
+// ended.
+// (Its strings by the browser's own coders: later Emscriptens include their string helpers
+// only where a library asks for them.)
+EM_ASYNC_JS(char *, runPageAgain, (const char *arguments), {
+    const given = new TextDecoder().decode(HEAPU8.subarray(arguments, HEAPU8.indexOf(0, arguments)));
+    const said = new TextEncoder().encode(await kalvoranzTestRunAgain(given.split('\n')));
+    const text = _malloc(said.length + 1);
+    HEAPU8.set(said, text);
+    HEAPU8[text + said.length] = 0;
+    return text;
+});
+
+Run runAgain(const char *, const std::vector<std::string> &arguments)
+{
+    std::string lines;
+    for (const std::string &argument : arguments)
+        lines += (lines.empty() ? "" : "\n") + argument;
+    const std::unique_ptr<char, decltype(&std::free)> said(runPageAgain(lines.c_str()), &std::free);
+    std::istringstream text(said.get());
+    std::string status;
+    std::getline(text, status);
+    return { std::atoi(status.c_str()), lastLineOf(text) };
+}
+#else
+Run runAgain(const char *program, const std::vector<std::string> &arguments)
+{
+    const std::string said = std::string(program) + ".misfit.txt";
+    std::string command = '"' + std::string(program) + '"';
+    for (const std::string &argument : arguments)
+        command += ' ' + argument;
+    command += " 2>\"" + said + '"';
+#ifdef _WIN32
+    // The command interpreter takes the first and last quotes off a line that has more.
+    command = '"' + command + '"';
+#endif
+#ifdef KALVORANZ_TEST_RUNNER
+    // A program compiled to WebAssembly runs in the engine that runs this one.
+    command = KALVORANZ_TEST_RUNNER " " + command;
+#endif
+    const int status = std::system(command.c_str());
+    std::ifstream file(said);
+    const std::string last = lastLineOf(file);
+    file.close();
+    std::remove(said.c_str());
+#ifdef _WIN32
+    return { status, last };
+#else
+    return { WIFEXITED(status) ? WEXITSTATUS(status) : -1, last };
+#endif
+}
+#endif
+
 // A layout that does not fit its window stops the program with one line and status 1, not
 // with a crash; each is loaded by a second run of this test program.
 void misfitsStopTheProgram(Check &check, const char *program)
 {
     for (std::size_t i = 0; i < std::size(Misfits); ++i) {
-        const std::string said = std::string(program) + ".misfit.txt";
-        std::string command
-            = '"' + std::string(program) + "\" --load " + std::to_string(i) + " 2>\"" + said + '"';
-#ifdef _WIN32
-        // The command interpreter takes the first and last quotes off a line that has more.
-        command = '"' + command + '"';
-#endif
-#ifdef KALVORANZ_TEST_RUNNER
-        // A program compiled to WebAssembly runs in the engine that runs this one.
-        command = KALVORANZ_TEST_RUNNER " " + command;
-#endif
-        const int status = std::system(command.c_str());
-        std::ifstream file(said);
-        std::string line, last;
-        while (std::getline(file, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            // Its own line comes last; the machine may have said something before.
-            if (!line.empty())
-                last = line;
-        }
-        file.close();
-        std::remove(said.c_str());
+        const Run run = runAgain(program, { "--load", std::to_string(i) });
         const std::string name = std::string("misfit, ") + Misfits[i].name;
-#ifdef _WIN32
-        const int exitCode = status;
-#else
-        const int exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#endif
-        check.equal(name + ": status", exitCode, 1);
-        check.equal(name + ": line", fromUtf8(last), fromUtf8(Misfits[i].line));
+        check.equal(name + ": status", run.status, 1);
+        check.equal(name + ": line", fromUtf8(run.lastLine), fromUtf8(Misfits[i].line));
     }
 }
 
@@ -304,5 +358,10 @@ int main(int argc, char *argv[])
     misfitsStopTheProgram(check, argv[0]);
     jsonReader(check);
     placement(check);
+#ifdef KALVORANZ_IN_PAGE
+    // main() has waited for the page's second runs, and what it returns then goes nowhere.
+    std::exit(check.result());
+#else
     return check.result();
+#endif
 }

@@ -11,6 +11,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 import urllib.request
 
 import websocket
@@ -160,6 +161,30 @@ class Page:
                 if "error" in message:
                     raise Failed(f"{method}: {message['error'].get('message')}")
                 return message.get("result", {})
+            if "method" in message:
+                self.events.append(message)
+
+    def next_event(self, method, what, timeout=DEADLINE):
+        """The first event of that method the page has sent, or sends within timeout seconds;
+        its parameters."""
+        end = time.monotonic() + timeout
+        while True:
+            for event in self.events:
+                if event["method"] == method:
+                    self.events.remove(event)
+                    return event["params"]
+            left = end - time.monotonic()
+            if left <= 0:
+                raise Failed(f"timed out after {timeout:.0f} s waiting for {what}")
+            self.connection.settimeout(min(left, DEADLINE))
+            try:
+                message = json.loads(self.connection.recv())
+            except websocket.WebSocketTimeoutException:
+                continue
+            except websocket.WebSocketConnectionClosedException:
+                raise Failed(f"the page went away while waiting for {what}") from None
+            finally:
+                self.connection.settimeout(DEADLINE)
             if "method" in message:
                 self.events.append(message)
 
