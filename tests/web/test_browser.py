@@ -396,13 +396,8 @@ def looks_like_the_desktop(t):
     """The row of bit buttons, bevels and captions in the bitmap face, pixel for pixel as on
     Linux; the whole client area against a reference picture of the page's own (Chromium
     draws the Liberation faces' edges and the lamps' outlines otherwise than Qt)."""
-    (width, _), linux = read_picture(os.path.join(scenario.REFERENCES, "start.png"))
-    shot = t.screenshot()
-    left, top, _, height = layout.bit_button(7)
-    right = layout.bit_button(0)[0] + layout.bit_button(0)[2]
-    differing = [(x, y) for y in range(top, top + height) for x in range(left, right)
-                 if shot.pixel(x, y) != tuple(linux[3 * (y * width + x):3 * (y * width + x) + 3])]
-    expect("pixels of the bit buttons unlike Linux's (the first of them)", (len(differing), differing[:5]), (0, []))
+    expect("pixels of the bit buttons unlike Linux's (how many, the first of them)",
+           bit_buttons_unlike(t.screenshot(), 1), (0, []))
     scenario.looks_like_its_reference_pictures(t, "web-")
 
 
@@ -440,24 +435,57 @@ def at_twice_the_density(t):
 def zoomed_to_twice_the_density(t):
     """A page opened at a ratio of 1 and zoomed to 200 % (the same screen pixels, half as many
     CSS pixels, each of two device pixels) is drawn anew in device pixels: as one opened at 2."""
-    width, height = ZOOMED_FROM
-    t.page.call("Emulation.setDeviceMetricsOverride", width=width // 2, height=height // 2, deviceScaleFactor=2,
-                mobile=False)
-    wait_for("the page's canvases at the ratio of 2",
-             lambda: t.page.evaluate("document.querySelector('.client > canvas').width") == 2 * CLIENT[2])
+    zoom(t, 2)
     expect_doubled_bit_buttons(t)
 
 
+def zoomed_to_one_and_a_half_and_back(t):
+    """Zoomed from a ratio of 1 to 150 %, where the bitmap face has no pixels, the page takes
+    Liberation Sans, its texts fitted to it, and looks as one opened at 1.5; zoomed back to
+    100 %, as one opened at 1."""
+    zoom(t, 1.5)
+    scenario.expect_reference(t, "web-150-start")
+    expect("the caption's face at 1.5", caption_face(t), '"Liberation Sans"')
+    zoom(t, 1)
+    scenario.expect_reference(t, "web-start")
+    expect("the caption's face at 1", caption_face(t), '"MS Sans Serif"')
+
+
+def zoom(t, ratio):
+    """The browser's zoom to that device-pixel ratio, from 1: the same screen pixels, fewer CSS
+    pixels; once the page's canvases have as many device pixels."""
+    width, height = ZOOMED_FROM
+    t.page.call("Emulation.setDeviceMetricsOverride", width=round(width / ratio), height=round(height / ratio),
+                deviceScaleFactor=ratio, mobile=False)
+    wait_for(f"the page's canvases at the ratio of {ratio}",
+             lambda: t.page.evaluate("document.querySelector('.client > canvas').width") == round(ratio * CLIENT[2]))
+
+
+def caption_face(t):
+    return t.page.evaluate("getComputedStyle(document.querySelector('.caption')).fontFamily")
+
+
 def expect_doubled_bit_buttons(t):
-    (width, _), linux = read_picture(os.path.join(scenario.REFERENCES, "start.png"))
     shot = t.screenshot()
     expect("the picture's size", (shot.width, shot.height), (2 * CLIENT[2], 2 * CLIENT[3]))
+    expect("device pixels of the bit buttons unlike Linux's doubled (how many, the first of them)",
+           bit_buttons_unlike(shot, 2), (0, []))
+
+
+def bit_buttons_unlike(shot, ratio):
+    """The device pixels of the row of bit buttons in a screenshot taken at a whole ratio that
+    differ from Linux's reference picture, each of its pixels ratio × ratio of the shot's: how
+    many, and the first of them."""
+    (width, _), linux = read_picture(os.path.join(scenario.REFERENCES, "start.png"))
     left, top, _, height = layout.bit_button(7)
     right = layout.bit_button(0)[0] + layout.bit_button(0)[2]
-    differing = [(x, y) for y in range(2 * top, 2 * (top + height)) for x in range(2 * left, 2 * right)
-                 if shot.pixel(x, y) != tuple(linux[3 * (y // 2 * width + x // 2):3 * (y // 2 * width + x // 2) + 3])]
-    expect("device pixels of the bit buttons unlike Linux's doubled (the first of them)",
-           (len(differing), differing[:5]), (0, []))
+    differing = []
+    for y in range(ratio * top, ratio * (top + height)):
+        for x in range(ratio * left, ratio * right):
+            at = 3 * (y // ratio * width + x // ratio)
+            if shot.pixel(x, y) != tuple(linux[at:at + 3]):
+                differing.append((x, y))
+    return len(differing), differing[:5]
 
 
 def at_one_and_a_half(t):
@@ -465,8 +493,7 @@ def at_one_and_a_half(t):
     serves it, as on a scaled desktop, and edges lie on whole device pixels; the caption's
     too."""
     scenario.expect_reference(t, "web-150-start")
-    expect("the caption's face", t.page.evaluate("getComputedStyle(document.querySelector('.caption')).fontFamily"),
-           '"Liberation Sans"')
+    expect("the caption's face", caption_face(t), '"Liberation Sans"')
     if scenario.renewing_references():
         raise Failed(f"renewed the reference pictures in {scenario.REFERENCES}: look at them before you commit them")
 
@@ -520,6 +547,8 @@ class PageTest(unittest.TestCase):
      with_trainer(focus_scrolled_into_view, viewport=(300, 200))),
     ("at a device-pixel ratio of 2, each pixel doubled", with_trainer(at_twice_the_density, scale=2)),
     ("zoomed from a ratio of 1 to 2, drawn anew", with_trainer(zoomed_to_twice_the_density, viewport=ZOOMED_FROM)),
+    ("zoomed to 1.5 and back, in the faces of each ratio",
+     with_trainer(zoomed_to_one_and_a_half_and_back, viewport=ZOOMED_FROM)),
     ("at a device-pixel ratio of 1.5, in Liberation Sans", with_trainer(at_one_and_a_half, scale=1.5)),
     ("in a browser's forced colours", with_trainer(in_forced_colours, forced_colours=True)),
 ])

@@ -30,12 +30,13 @@ unsigned toRgb(TColor color)
 
 // A font as CSS writes it: the page's faces carry the classic names. The bitmap face has
 // pixels for a whole device-pixel ratio only: at another, Liberation Sans serves it, as on a
-// scaled desktop. The ratio the page had at start holds.
+// scaled desktop. After a zoom the face follows the new ratio, as a desktop's follows the
+// screen a window moves to (kalvoranzRatioChanged).
 String cssFont(const TFont &font)
 {
-    static const bool wholeRatio = kalvoranzDomWholeRatio();
-    const String name
-        = font.name == u"MS Sans Serif" && !wholeRatio ? String(u"Liberation Sans") : font.name;
+    const String name = font.name == u"MS Sans Serif" && !kalvoranzDomWholeRatio()
+        ? String(u"Liberation Sans")
+        : font.name;
     String css;
     if (font.italic)
         css += u"italic ";
@@ -125,13 +126,14 @@ public:
     }
     void setFont(const TFont &font) override
     {
-        m_font = cssFont(font);
+        m_font = font;
         repaint();
     }
     Backend::Size textExtent(std::u16string_view text) const override
     {
-        const FontMetrics metrics = metricsOf(m_font);
-        return { textWidth(m_font, text), metrics.ascent + metrics.descent };
+        const String css = cssFont(m_font);
+        const FontMetrics metrics = metricsOf(css);
+        return { textWidth(css, text), metrics.ascent + metrics.descent };
     }
     void repaint() override
     {
@@ -207,7 +209,7 @@ private:
     const bool m_graphic;
     int m_parentId = 0;
     Backend::Size m_size;
-    String m_font;
+    TFont m_font;
 };
 
 // Paints on a control's canvas, in layout pixels; the page maps them onto device pixels.
@@ -400,13 +402,24 @@ EMSCRIPTEN_KEEPALIVE void kalvoranzDefaultAction(int id)
         button->Click();
 }
 
-// Everything painted anew: the browser's forced colours or the device-pixel ratio changed.
+// Everything painted anew: the browser's forced colours changed.
 EMSCRIPTEN_KEEPALIVE void kalvoranzRepaintAll()
 {
     for (WebPeer *peer : peers) {
         if (peer)
             peer->repaint();
     }
+}
+
+// The device-pixel ratio changed, and with it perhaps the face that serves a font: the texts
+// fit themselves to it, as on a desktop when the screen serves the fonts anew.
+EMSCRIPTEN_KEEPALIVE void kalvoranzRatioChanged()
+{
+    for (WebPeer *peer : peers) {
+        if (peer)
+            peer->control().fontMetricsChanged();
+    }
+    kalvoranzRepaintAll();
 }
 
 // The window's close box.

@@ -61,6 +61,14 @@ mergeInto(LibraryManager.library, {
     ratio: function () {
       return window.devicePixelRatio || 1;
     },
+    // The bitmap face has pixels for a whole ratio only (WebPlatform.cpp); the page's own
+    // texts, the caption's, take the face the layer takes.
+    wholeRatio: function () {
+      return Number.isInteger(this.ratio());
+    },
+    markRatio: function () {
+      document.documentElement.classList.toggle('fractional', !this.wholeRatio());
+    },
     // A control's canvas, its size in layout pixels, of as many device pixels.
     sizeCanvas: function (entry) {
       const ratio = this.ratio();
@@ -70,18 +78,19 @@ mergeInto(LibraryManager.library, {
       entry.canvas.style.height = entry.height + 'px';
     },
     // When the device-pixel ratio changes (the browser's zoom, a screen of another density),
-    // every canvas takes as many device pixels and is painted anew. The faces chosen at start
-    // stay (WebPlatform.cpp): the window's layout was measured in them.
+    // every canvas takes as many device pixels and is painted anew, in the faces that serve
+    // the new ratio.
     watchRatio: function () {
       this.ratioQuery = window.matchMedia(`(resolution: ${this.ratio()}dppx)`);
       this.ratioQuery.addEventListener('change', () => {
+        this.markRatio();
         for (const entry of this.elements) {
           if (entry && entry.canvas)
             this.sizeCanvas(entry);
         }
         if (this.window)
           this.drawCloseBox(this.window.closeBox);
-        Module['_kalvoranzRepaintAll']();
+        Module['_kalvoranzRatioChanged']();
         this.watchRatio();
       }, { once: true });
     },
@@ -104,7 +113,7 @@ mergeInto(LibraryManager.library, {
     // The classic frame around the client area: 4 pixels on each side, a caption of 18
     // and a line below it.
     makeWindow: function (client) {
-      document.documentElement.classList.toggle('fractional', !Number.isInteger(this.ratio()));
+      this.markRatio();
       const frame = document.createElement('div');
       frame.className = 'window';
       frame.setAttribute('role', 'application');
@@ -415,7 +424,7 @@ mergeInto(LibraryManager.library, {
 
   kalvoranzDomWholeRatio__deps: ['$KalvoranzPage'],
   kalvoranzDomWholeRatio: function () {
-    return Number.isInteger(KalvoranzPage.ratio()) ? 1 : 0;
+    return KalvoranzPage.wholeRatio() ? 1 : 0;
   },
 
   kalvoranzDomFontMetrics__deps: ['$KalvoranzPage'],
