@@ -143,15 +143,26 @@ void TButton::pointerMove(Backend::Point point)
 
 void TButton::pointerRelease(Backend::Point point)
 {
+    const bool clicked
+        = m_pointerHeld && m_down && Backend::Rect { 0, 0, width(), height() }.contains(point);
+    endPointerPress();
+    // A press the pointer and Space share ends with Space.
+    if (clicked && !m_spaceHeld)
+        Click();
+}
+
+void TButton::pointerCancel()
+{
+    endPointerPress();
+}
+
+void TButton::endPointerPress()
+{
     if (!m_pointerHeld)
         return;
     m_pointerHeld = false;
     m_pointerPressCancelled = false;
-    const bool clicked = m_down && Backend::Rect { 0, 0, width(), height() }.contains(point);
     setDown(m_spaceHeld && m_down);
-    // A press the pointer and Space share ends with Space.
-    if (clicked && !m_spaceHeld)
-        Click();
 }
 
 void TButton::paint(Backend::Painter &painter) const

@@ -58,6 +58,7 @@ public:
     void pointerPress(Backend::Point point) override;
     void pointerMove(Backend::Point point) override;
     void pointerRelease(Backend::Point point) override;
+    void pointerCancel() override;
 
 protected:
     void showCaption();
@@ -69,6 +70,8 @@ private:
     void setDown(bool down);
     // Esc: the press ends without a click.
     void cancelPress();
+    // The pointer's press over: the button stays down only while Space holds it too.
+    void endPointerPress();
     // The focus has gone elsewhere.
     void lostFocus();
 

@@ -85,6 +85,9 @@ public:
     virtual void pointerPress(Backend::Point) { }
     virtual void pointerMove(Backend::Point) { }
     virtual void pointerRelease(Backend::Point) { }
+    // The platform took the pointer away before its release (a touch the browser takes for
+    // scrolling, the pointer captured by another window): the press ends with no click.
+    virtual void pointerCancel() { }
     // The platform moved the keyboard focus to or from the control.
     void focusChanged(bool focused);
     // The extent of the control's text may have changed: its font has, or the platform

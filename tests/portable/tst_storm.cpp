@@ -24,6 +24,7 @@ using Backend::Key;
 enum class Action {
     ClickBit, // the bit button of position `value`
     DoubleClickBit,
+    TakenPress, // a press on the bit button of position `value` that the platform takes away
     ClickReset,
     Escape, // with modifier `value`: 0 none, 1 Shift, 2 Ctrl, 3 Alt
     HoldEnter, // `value` auto-repeats after the first key-down
@@ -41,12 +42,14 @@ struct Event
 
     std::string toString() const
     {
-        static const char *const names[] = { "click bit", "double-click bit", "click RESET", "Esc",
+        static const char *const names[] = { "click bit", "double-click bit",
+            "press taken away from bit", "click RESET", "Esc",
             "hold Enter", "Space", "Tab", "Shift+Tab", "arrow", "Ctrl+C" };
         std::string text = names[int(action)];
         switch (action) {
         case Action::ClickBit:
         case Action::DoubleClickBit:
+        case Action::TakenPress:
             return text + " at position " + std::to_string(value);
         case Action::Escape:
             return text + " with modifier " + std::to_string(value);
@@ -113,6 +116,9 @@ struct Model
             toggle(event.value);
             focus = 2 + event.value;
             break;
+        case Action::TakenPress: // the press gives the focus, and switches nothing
+            focus = 2 + event.value;
+            break;
         case Action::ClickReset:
             reset();
             focus = 0;
@@ -149,8 +155,10 @@ Event randomEvent(std::mt19937 &random, const Model &model)
         return int(std::uniform_int_distribution<int>(0, bound - 1)(random));
     };
     const int roll = below(100);
-    if (roll < 30)
+    if (roll < 27)
         return { Action::ClickBit, below(BitCount) };
+    if (roll < 30)
+        return { Action::TakenPress, below(BitCount) };
     if (roll < 36)
         return { Action::DoubleClickBit, below(BitCount) };
     if (roll < 40)
@@ -181,11 +189,15 @@ std::vector<Event> generate(unsigned seed, int count)
     return events;
 }
 
+Backend::Point middle(const TControl *control)
+{
+    return { control->width() / 2, control->height() / 2 };
+}
+
 void click(TControl *control)
 {
-    const Backend::Point middle { control->width() / 2, control->height() / 2 };
-    control->pointerPress(middle);
-    control->pointerRelease(middle);
+    control->pointerPress(middle(control));
+    control->pointerRelease(middle(control));
 }
 
 // Where the platform sends keys: the control with the focus, or the window.
@@ -225,6 +237,12 @@ void drive(TForm1 &form, const Event &event)
         click(BitButtons[std::size_t(event.value)]);
         click(BitButtons[std::size_t(event.value)]);
         break;
+    case Action::TakenPress: {
+        TControl *bit = BitButtons[std::size_t(event.value)];
+        bit->pointerPress(middle(bit));
+        bit->pointerCancel();
+        break;
+    }
     case Action::ClickReset:
         click(form.BitBtn2);
         break;

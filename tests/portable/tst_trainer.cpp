@@ -225,6 +225,23 @@ void keys(Check &check)
                 bit->pointerRelease({ 200, 5 });
             },
             u"132" },
+        { "a pointer press the platform takes away is no click", 3,
+            [](TForm1 &f) {
+                TControl *bit = f.focused();
+                bit->pointerPress({ 5, 5 });
+                bit->pointerCancel();
+                bit->pointerRelease({ 5, 5 });
+            },
+            u"132" },
+        { "a press Space shares ends with Space, the pointer taken away", 3,
+            [](TForm1 &f) {
+                TControl *bit = f.focused();
+                bit->keyPress({ Key::Space, u' ', None, false });
+                bit->pointerPress({ 5, 5 });
+                bit->pointerCancel();
+                bit->keyRelease({ Key::Space, u' ', None, false });
+            },
+            u"148" },
         { "a typed letter without an accelerator does nothing", 3,
             [](TForm1 &f) { typeCharacter(f, u'r'); }, u"132" },
     };

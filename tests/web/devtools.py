@@ -237,6 +237,13 @@ class Page:
         self.call("Input.dispatchMouseEvent", type=types[kind], x=x, y=y, button="left",
                   buttons=0 if kind == "up" else 1, clickCount=1)
 
+    def touch(self, kind, x=0, y=0):
+        """A finger put on the screen at a point of the viewport, moved there, lifted, or
+        taken by the browser for itself (cancel)."""
+        types = {"down": "touchStart", "move": "touchMove", "up": "touchEnd", "cancel": "touchCancel"}
+        points = [dict(x=x, y=y)] if kind in ("down", "move") else []
+        self.call("Input.dispatchTouchEvent", type=types[kind], touchPoints=points)
+
     def screenshot(self, x, y, width, height):
         """The viewport's pixels in that rectangle, as PNG data."""
         taken = self.call("Page.captureScreenshot", format="png",

@@ -386,6 +386,34 @@ def self_contained(t):
            [0, 0, ""])
 
 
+def by_touch(t):
+    """A finger as the pointer, as on a tablet: a tap switches a bit, two quick taps switch it
+    twice; a touch the browser takes for itself (to scroll) switches nothing and leaves the
+    button raised."""
+    t.page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+
+    def tap(bit):
+        t.page.touch("down", *t.where(f"Bit {bit}", layout.bit_button(bit)))
+        t.page.touch("up")
+    tap(7)
+    expect_lamps(t, {7})
+    tap(0)
+    tap(0)
+    scenario.expect_readouts(t, ["0", "0", "128", "80", "0", "8"])
+
+    # Bit 0 has the focus and is raised; held by a finger, it is drawn otherwise.
+    left, top, width, height = layout.bit_button(0)
+
+    def button():
+        return t.page.screenshot(CLIENT[0] + left, CLIENT[1] + top, width, height)
+    raised = button()
+    t.page.touch("down", *t.where("Bit 0", layout.bit_button(0)))
+    wait_for("bit 0's button drawn held by a finger", lambda: button() != raised)
+    t.page.touch("cancel")
+    wait_for("bit 0's button raised again once the browser has taken the touch", lambda: button() == raised)
+    expect_lamps(t, {7})
+
+
 def close_box_ends(t):
     t.page.mouse("down", CLIENT[0] + CLIENT[2] - 8, 11)
     t.page.mouse("up", CLIENT[0] + CLIENT[2] - 8, 11)
@@ -546,6 +574,7 @@ class PageTest(unittest.TestCase):
     ("the focus scrolled into view in a smaller viewport",
      with_trainer(focus_scrolled_into_view, viewport=(300, 200))),
     ("at a device-pixel ratio of 2, each pixel doubled", with_trainer(at_twice_the_density, scale=2)),
+    ("a finger: taps, two quick taps, a touch the browser takes", with_trainer(by_touch)),
     ("zoomed from a ratio of 1 to 2, drawn anew", with_trainer(zoomed_to_twice_the_density, viewport=ZOOMED_FROM)),
     ("zoomed to 1.5 and back, in the faces of each ratio",
      with_trainer(zoomed_to_one_and_a_half_and_back, viewport=ZOOMED_FROM)),

@@ -374,7 +374,8 @@ EMSCRIPTEN_KEEPALIVE void kalvoranzKey(
         control->keyRelease(event);
 }
 
-// phase: 0 pressed, 1 moved, 2 released; at a point in the control's own coordinates.
+// phase: 0 pressed, 1 moved, 2 released, 3 taken away by the browser; at a point in the
+// control's own coordinates.
 EMSCRIPTEN_KEEPALIVE void kalvoranzPointer(int id, int phase, int x, int y)
 {
     TControl *control = controlById(id);
@@ -385,8 +386,10 @@ EMSCRIPTEN_KEEPALIVE void kalvoranzPointer(int id, int phase, int x, int y)
         control->pointerPress(point);
     else if (phase == 1)
         control->pointerMove(point);
-    else
+    else if (phase == 2)
         control->pointerRelease(point);
+    else
+        control->pointerCancel();
 }
 
 EMSCRIPTEN_KEEPALIVE void kalvoranzFocus(int id, int focused)

@@ -202,6 +202,12 @@ mergeInto(LibraryManager.library, {
         if (element && event.button === 0 && element.hasPointerCapture(event.pointerId))
           page.pointer(element, 2, event);
       }, true);
+      // A touch the browser takes for scrolling or zooming after all.
+      window.addEventListener('pointercancel', (event) => {
+        const element = page.controlOf(event.target);
+        if (element && element.hasPointerCapture(event.pointerId))
+          page.pointer(element, 3, event);
+      }, true);
       // The press gives the focus as the layer decides, not as the page would.
       window.addEventListener('mousedown', (event) => {
         if (page.controlOf(event.target))
