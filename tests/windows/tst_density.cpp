@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Windows window on screens of other densities. Windows tells a window that moves to a
-// monitor of another scale with WM_DPICHANGED, the density and a suggested rectangle; Wine has
-// one density for all its screens and never does, so this test sends it, as Windows would.
+// The Windows window as Windows' own messages change it. Windows tells a window that moves to
+// a monitor of another scale with WM_DPICHANGED, the density and a suggested rectangle; Wine
+// has one density for all its screens and never does, so this test sends it, as Windows
+// would. And a button held by the pointer hears when another window takes the pointer.
 #include "Check.h"
 #include "TApplication.h"
 #include "Unit1.h"
@@ -68,6 +69,31 @@ void movedToScreensOfOtherDensities(Check &check)
     }
 }
 
+// A press whose pointer another window takes (Windows tells the button by WM_CAPTURECHANGED)
+// ends without a click, the button up; a click after it switches the bit.
+void pointerTakenAway(Check &check)
+{
+    Total = 0;
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    TButton *bit4 = BitButtons[3];
+    HWND button = Win32Peer::of(bit4)->hwnd();
+    const LPARAM middle = MAKELPARAM(bit4->width() / 2, bit4->height() / 2);
+    SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    check.equal("bit 4 held down by the pointer", bit4->isDown(), true);
+    HWND other = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+        GetModuleHandleW(nullptr), nullptr);
+    SetCapture(other);
+    SendMessageW(button, WM_LBUTTONUP, 0, middle);
+    check.equal("bit 4 up once another window has the pointer", bit4->isDown(), false);
+    check.equal("no click", Total, 0);
+    ReleaseCapture();
+    DestroyWindow(other);
+    SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    SendMessageW(button, WM_LBUTTONUP, 0, middle);
+    check.equal("a click after it", Total, 16);
+}
+
 } // namespace
 
 int main(int, char *argv[])
@@ -75,5 +101,6 @@ int main(int, char *argv[])
     TApplication application(argv[0]);
     Check check("tst_density");
     movedToScreensOfOtherDensities(check);
+    pointerTakenAway(check);
     return check.result();
 }

@@ -212,9 +212,14 @@ bool commonMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESUL
             control.pointerMove(pointOf(*peer, lParam));
         return true;
     case WM_LBUTTONUP:
+        control.pointerRelease(pointOf(*peer, lParam));
+        // Only after the release: letting the pointer go tells the window it has lost it.
         if (GetCapture() == hwnd)
             ReleaseCapture();
-        control.pointerRelease(pointOf(*peer, lParam));
+        return true;
+    // Another window took the pointer (a menu, a switch to another window): no click.
+    case WM_CAPTURECHANGED:
+        control.pointerCancel();
         return true;
     case WM_SETFOCUS:
         control.focusChanged(true);
