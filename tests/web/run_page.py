@@ -23,8 +23,8 @@ def main():
         with Browser() as browser:
             page = browser.new_page(800, 600)
             page.call("Runtime.addBinding", name="kalvoranzTestEnded")
-            settings = [("environment", f"{name}={value}") for name, value in os.environ.items()
-                        if name.startswith("KALVORANZ_")]
+            settings = [("environment", f"{variable}={value}") for variable, value in os.environ.items()
+                        if variable.startswith("KALVORANZ_")]
             address = f"{pathlib.Path(page_file).as_uri()}?{urllib.parse.urlencode(settings)}"
             page.call("Page.navigate", url=address)
             result = json.loads(page.next_event("Runtime.bindingCalled", f"the end of {name}", seconds)["payload"])
