@@ -217,15 +217,16 @@ class Page:
 
     # Input, as the browser gets it from a person.
 
-    def key(self, key, modifiers=0, kind="both", repeat=False):
+    def key(self, key, modifiers=0, kind="both", repeat=False, place=None):
         """A key by its DOM name ("Tab", " ", "c"): pressed, released or both; modifiers as
-        the protocol counts them (Alt 1, Ctrl 2, Meta 4, Shift 8)."""
+        the protocol counts them (Alt 1, Ctrl 2, Meta 4, Shift 8). place: the key's DOM code
+        ("KeyC"), where it is not the character's own (a Mac's Option+C types "ç")."""
         codes = {"Tab": 9, "Enter": 13, " ": 32, "Escape": 27, "ArrowLeft": 37, "ArrowUp": 38, "ArrowRight": 39,
                  "ArrowDown": 40}
-        code = codes.get(key, ord(key.upper()) if len(key) == 1 else 0)
+        place = place or ("Space" if key == " " else f"Key{key.upper()}" if len(key) == 1 else key)
+        code = codes.get(key, ord(place[3]) if place.startswith("Key") else 0)
         text = key if len(key) == 1 and not modifiers & 2 else ("\r" if key == "Enter" else "")
-        common = dict(key=key, windowsVirtualKeyCode=code, modifiers=modifiers, autoRepeat=repeat,
-                      code=("Space" if key == " " else f"Key{key.upper()}" if len(key) == 1 else key))
+        common = dict(key=key, windowsVirtualKeyCode=code, modifiers=modifiers, autoRepeat=repeat, code=place)
         if kind in ("both", "down"):
             self.call("Input.dispatchKeyEvent", type="keyDown" if text else "rawKeyDown", text=text, **common)
         if kind in ("both", "up"):

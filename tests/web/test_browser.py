@@ -414,6 +414,12 @@ def by_touch(t):
     expect_lamps(t, {7})
 
 
+def option_c_on_a_mac_ends(t):
+    """Option+C as a Mac's keyboard gives it: the character "ç" on the C key, with Alt."""
+    t.page.key("ç", ALT, place="KeyC")
+    t.expect_silent_end()
+
+
 def close_box_ends(t):
     t.page.mouse("down", CLIENT[0] + CLIENT[2] - 8, 11)
     t.page.mouse("up", CLIENT[0] + CLIENT[2] - 8, 11)
@@ -568,6 +574,7 @@ class PageTest(unittest.TestCase):
         ("a live region announces each switch", announces_each_switch),
         ("read as the desktop is", reads_as_the_desktop),
         ("the close box ends the program", close_box_ends),
+        ("Option+C on a Mac's keyboard ends the program", option_c_on_a_mac_ends),
         ("looks like its reference pictures", looks_like_the_desktop),
         ("asks for nothing but itself and stores nothing", self_contained),
     ]],

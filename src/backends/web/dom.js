@@ -244,7 +244,8 @@ mergeInto(LibraryManager.library, {
       if (this.ended)
         return;
       const key = this.keys[event.key] || 0;
-      const character = event.key.length === 1 ? event.key.charCodeAt(0) : 0;
+      const typed = this.typed(event);
+      const character = typed.length === 1 ? typed.charCodeAt(0) : 0;
       if (!key && (!character || event.ctrlKey || event.metaKey))
         return;
       event.preventDefault();
@@ -253,6 +254,16 @@ mergeInto(LibraryManager.library, {
         | (event.metaKey ? 8 : 0);
       Module['_kalvoranzKey'](this.idOf(document.activeElement), pressed, key, character, modifiers,
         event.repeat ? 1 : 0);
+    },
+    // The character a key stands for. On a Mac, Option with a letter types another character
+    // (Option+C: "ç"); the letter on the key counts then, as it does with Alt elsewhere. The
+    // key's place (its code) names the letter of a QWERTY keyboard, which on QWERTZ and AZERTY
+    // keyboards is the same for all but a few keys (C among them).
+    typed: function (event) {
+      const letter = /^Key([A-Z])$/.exec(event.code);
+      if (!letter || !event.altKey || event.ctrlKey || event.metaKey || /^[a-z]$/i.test(event.key))
+        return event.key;
+      return event.shiftKey ? letter[1] : letter[1].toLowerCase();
     },
     flush: function () {
       this.painting = null;
