@@ -83,9 +83,10 @@ web_relations() {
 test_relations() {
     build_relations
     windows_relations
-    # The page, tested in Chromium over its DevTools protocol.
+    # The page, tested in Chromium over its DevTools protocol, and in WebKit, Safari's
+    # engine, over WebDriver.
     web_relations
-    printf '%s\n' chromium python3-websocket
+    printf '%s\n' chromium python3-websocket webkit2gtk-driver
     # The Windows builds' tests run under Wine, the 32-bit program's under its 32-bit half,
     # which is a package of the i386 architecture.
     printf '%s\n' wine wine64 wine32:i386

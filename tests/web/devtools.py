@@ -137,7 +137,7 @@ class Page:
         self.connection = websocket.create_connection(address, timeout=DEADLINE, suppress_origin=True)
         self.next_id = 0
         self.events = []
-        for domain in ("Page", "Runtime"):
+        for domain in ("Page", "Runtime", "Network"):
             self.call(f"{domain}.enable")
 
     def close(self):

@@ -201,15 +201,16 @@ class Trainer:
     """The trainer's page in a tab of its own, as the scenarios act on a program."""
 
     build = Build()
+    # What reads the page as a screen reader would.
+    Reader = AccessibleTree
 
     def __init__(self, browser, url, viewport=VIEWPORT, scale=1, forced_colours=False):
         self.url = url
         self.page = browser.new_page(*viewport, scale)
-        self.page.call("Network.enable")
         if forced_colours:
             self.force_colours(True)
         self.page.navigate(url)
-        self.reader = AccessibleTree(self.page)
+        self.reader = self.Reader(self.page)
         self.process = PageProcess(self)
 
     def end(self):
@@ -537,20 +538,41 @@ DESKTOP_ONLY = ("opens at its place", "the close box ends the program with statu
                 "Space held on a focused bit button clicks once")
 
 
+# What any engine does alike: the desktop's scenarios, the page's own keys and pointer.
+ENGINE_ROWS = [
+    *[row for row in scenario.AT_THE_WINDOW if row[0] not in DESKTOP_ONLY],
+    *[(f"bit {bit} on and off by pointer", with_trainer(scenario.bit_by_pointer(bit))) for bit in (7, 4, 0)],
+    ("Esc during a press resets", with_trainer(escape_during_a_press_resets)),
+    ("a live region announces each switch", with_trainer(announces_each_switch)),
+    ("the close box ends the program", with_trainer(close_box_ends)),
+]
+# Opened as a file.
+FILE_ROWS = [
+    ("start state", with_trainer(scenario.start_state)),
+    ("value 10", with_trainer(scenario.clicks_then([3, 1], ["1", "2", "10", "0A", "10", "0"]))),
+    ("c ends the program", with_trainer(scenario.ends_by("c"))),
+]
+
+
 class PageTest(unittest.TestCase):
-    """The page from a web server on 127.0.0.1 (or as address() has it), in one browser for
-    the class."""
+    """The page from a web server on 127.0.0.1, or opened as a file, in one browser for the
+    class."""
 
     failureException = Failed
+    Browser = Browser
+    Trainer = Trainer
+    FROM_A_FILE = False
 
     @classmethod
     def setUpClass(cls):
         cls.page_file = page_under_test()
-        cls.browser = cls.enterClassContext(Browser())
+        cls.browser = cls.enterClassContext(cls.Browser())
         cls.url = cls.address()
 
     @classmethod
     def address(cls):
+        if cls.FROM_A_FILE:
+            return "file://" + cls.page_file
         handler = functools.partial(Quiet, directory=os.path.dirname(cls.page_file))
         server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         threading.Thread(target=server.serve_forever, daemon=True).start()
@@ -559,22 +581,18 @@ class PageTest(unittest.TestCase):
         return f"http://127.0.0.1:{server.server_address[1]}/{os.path.basename(cls.page_file)}"
 
     def trainer(self, **start):
-        trainer = Trainer(self.browser, self.url, **start)
+        trainer = self.Trainer(self.browser, self.url, **start)
         self.addCleanup(trainer.end)
         return trainer
 
 
 @rows([
-    *[row for row in scenario.AT_THE_WINDOW if row[0] not in DESKTOP_ONLY],
-    *[(f"bit {bit} on and off by pointer", with_trainer(scenario.bit_by_pointer(bit))) for bit in (7, 4, 0)],
+    *ENGINE_ROWS,
     *[(name, with_trainer(run)) for name, run in [
         ("Space held on a focused bit button clicks once, the browser repeating it", held_space_clicks_once),
         ("Enter held clicks on every repeat", enter_repeats),
-        ("Esc during a press resets", escape_during_a_press_resets),
-        ("a live region announces each switch", announces_each_switch),
-        ("read as the desktop is", reads_as_the_desktop),
-        ("the close box ends the program", close_box_ends),
         ("Option+C on a Mac's keyboard ends the program", option_c_on_a_mac_ends),
+        ("read as the desktop is", reads_as_the_desktop),
         ("looks like its reference pictures", looks_like_the_desktop),
         ("asks for nothing but itself and stores nothing", self_contained),
     ]],
@@ -592,17 +610,11 @@ class FromAServer(PageTest):
     """The page from a web server."""
 
 
-@rows([
-    ("start state", with_trainer(scenario.start_state)),
-    ("value 10", with_trainer(scenario.clicks_then([3, 1], ["1", "2", "10", "0A", "10", "0"]))),
-    ("c ends the program", with_trainer(scenario.ends_by("c"))),
-])
+@rows(FILE_ROWS)
 class FromAFile(PageTest):
     """The page opened as a file."""
 
-    @classmethod
-    def address(cls):
-        return "file://" + cls.page_file
+    FROM_A_FILE = True
 
 
 class Quiet(http.server.SimpleHTTPRequestHandler):

@@ -243,7 +243,8 @@ mergeInto(LibraryManager.library, {
     key: function (event, pressed) {
       if (this.ended)
         return;
-      const key = this.keys[event.key] || 0;
+      // WebKitGTK names Shift+Tab "Unidentified": such a key by its place.
+      const key = this.keys[event.key === 'Unidentified' ? event.code : event.key] || 0;
       const typed = this.typed(event);
       const character = typed.length === 1 ? typed.charCodeAt(0) : 0;
       if (!key && (!character || event.ctrlKey || event.metaKey))
