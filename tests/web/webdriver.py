@@ -84,8 +84,7 @@ class Browser:
             raise Failed("WebKitWebDriver sets no device-pixel ratio")
         if self.page:
             self.page.close()
-        self.page = Page(self, width, height)
-        return self.page
+        return Page(self, width, height)
 
 
 class Page:
@@ -96,6 +95,7 @@ class Page:
         started = browser.call("POST", "/session", {"capabilities": {"alwaysMatch": {
             "webkitgtk:browserOptions": {"args": ["--automation", "--private"]}}}})
         self.path = f"/session/{started['sessionId']}"
+        browser.page = self
         # The window's rectangle includes its frame and bars: sized once, then by what the
         # viewport lacks.
         self.call("POST", "/window/rect", {"width": width, "height": height})
