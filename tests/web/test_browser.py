@@ -507,20 +507,26 @@ def expect_doubled_bit_buttons(t):
            bit_buttons_unlike(shot, 2), (0, []))
 
 
+def pixels_unlike(shot, reference, rects, ratio=1):
+    """The device pixels within rects (x, y, width, height in layout pixels) of a screenshot
+    taken at a whole ratio that differ from a reference picture (its file name), each of its
+    pixels ratio × ratio of the shot's: how many, and the first of them."""
+    (width, _), expected = read_picture(os.path.join(scenario.REFERENCES, reference))
+    differing = []
+    for left, top, w, h in rects:
+        for y in range(ratio * top, ratio * (top + h)):
+            for x in range(ratio * left, ratio * (left + w)):
+                at = 3 * (y // ratio * width + x // ratio)
+                if shot.pixel(x, y) != tuple(expected[at:at + 3]):
+                    differing.append((x, y))
+    return len(differing), differing[:5]
+
+
 def bit_buttons_unlike(shot, ratio):
-    """The device pixels of the row of bit buttons in a screenshot taken at a whole ratio that
-    differ from Linux's reference picture, each of its pixels ratio × ratio of the shot's: how
-    many, and the first of them."""
-    (width, _), linux = read_picture(os.path.join(scenario.REFERENCES, "start.png"))
+    """The row of bit buttons' device pixels unlike Linux's reference picture."""
     left, top, _, height = layout.bit_button(7)
     right = layout.bit_button(0)[0] + layout.bit_button(0)[2]
-    differing = []
-    for y in range(ratio * top, ratio * (top + height)):
-        for x in range(ratio * left, ratio * right):
-            at = 3 * (y // ratio * width + x // ratio)
-            if shot.pixel(x, y) != tuple(linux[at:at + 3]):
-                differing.append((x, y))
-    return len(differing), differing[:5]
+    return pixels_unlike(shot, "start.png", [(left, top, right - left, height)], ratio)
 
 
 def at_one_and_a_half(t):

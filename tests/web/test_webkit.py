@@ -22,7 +22,7 @@ import layout  # noqa: E402
 import scenario  # noqa: E402
 from expectations import readout_text  # noqa: E402
 from scenario import rows, with_trainer  # noqa: E402
-from xtools import Failed, expect, read_picture  # noqa: E402
+from xtools import Failed, expect  # noqa: E402
 
 
 def lamps_row():
@@ -84,15 +84,12 @@ def drawn_as_in_chromium(t):
     """At start and after the bits 7, 5, 3 and 1 were switched on and 5 off again, the parts
     drawn alike in every engine pixel for pixel as Chromium's reference pictures."""
     def expect_alike(name):
-        (width, _), reference = read_picture(os.path.join(scenario.REFERENCES, f"web-{name}.png"))
         shot = t.screenshot()
-        differing = [(x, y) for left, top, w, h in ALIKE for y in range(top, top + h) for x in range(left, left + w)
-                     if shot.pixel(x, y) != tuple(reference[3 * (y * width + x):3 * (y * width + x) + 3])]
-        if differing and os.environ.get("KALVORANZ_FAILURE_PICTURES"):
-            os.makedirs(os.environ["KALVORANZ_FAILURE_PICTURES"], exist_ok=True)
-            shot.save(os.path.join(os.environ["KALVORANZ_FAILURE_PICTURES"], f"webkit-{name}-seen.png"))
+        unlike = test_browser.pixels_unlike(shot, f"web-{name}.png", ALIKE)
+        if unlike[0]:
+            shot.save(os.path.join(scenario.failure_pictures(), f"webkit-{name}-seen.png"))
         expect(f"pixels unlike web-{name}.png where every engine draws alike (how many, the first of them)",
-               (len(differing), differing[:5]), (0, []))
+               unlike, (0, []))
     expect_alike("start")
     for bit in (7, 5, 3, 1):
         t.switch(bit, True)

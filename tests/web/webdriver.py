@@ -131,10 +131,12 @@ class Page:
         """What the page reported as an error since it was shown."""
         return self.evaluate("window.kalvoranzErrors")
 
-    # Input, as the browser gets it from a person: WebKit's own events from the display's.
+    # Input, as WebKit's automation gives it: GTK's own events, as a person's keys and pointer
+    # would be.
 
-    def _act(self, source, kind, actions, parameters=None):
-        self.call("POST", "/actions", {"actions": [{"type": source, "id": kind, "actions": actions,
+    def _act(self, kind, device, actions, parameters=None):
+        """Actions of one input device ("keyboard", "mouse") of a kind ("key", "pointer")."""
+        self.call("POST", "/actions", {"actions": [{"type": kind, "id": device, "actions": actions,
                                                     **({"parameters": parameters} if parameters else {})}]})
 
     def key(self, key, modifiers=0, kind="both", repeat=False):
