@@ -21,9 +21,10 @@ import tempfile
 
 from xtools import DEADLINE, Failed, tool, wait_for
 
-# A line of Orca's debug log that says what it speaks: "SPEECH OUTPUT: 'an' {...}", or with
-# several voices "SPEECH OUTPUT: 'RESET'[{...}]".
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)' ?\[?\{", re.MULTILINE)
+# A line of Orca's debug log that says what it speaks: "SPEECH OUTPUT: 'an' {...}", with
+# several voices "SPEECH OUTPUT: 'RESET'[{...}]", as it reads on by itself (say all)
+# "SPEECH OUTPUT: 'Hex'".
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: ?\[?\{.*)?$", re.MULTILINE)
 
 # The screen reader speaks German, as a German learner's does.
 SCREEN_READER_LANGUAGE = "de"

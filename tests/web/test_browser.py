@@ -12,7 +12,6 @@ Run as unittest runs tests, for example
 """
 import functools
 import http.server
-import json
 import os
 import struct
 import sys
@@ -26,7 +25,7 @@ sys.path.insert(0, os.path.join(HERE, os.pardir, "outside"))
 import layout  # noqa: E402
 import scenario  # noqa: E402
 from devtools import Browser, page_under_test  # noqa: E402
-from expectations import readout_text  # noqa: E402
+from expectations import NAMES_AT_START, readout_text  # noqa: E402
 from scenario import expect_focus, expect_lamps, rows, with_trainer  # noqa: E402
 from xtools import (RED, SILVER, WHITE, Failed, expect, read_picture, wait_for, wait_until_equal,  # noqa: E402
                     write_picture)
@@ -39,6 +38,11 @@ CLIENT = (4, 23, 538, 401)
 # The protocol's modifier bits.
 ALT, CTRL, SHIFT = 1, 2, 8
 KEYS = {"Return": "Enter", "space": " ", "Escape": "Escape", "Tab": "Tab"}
+# The names a browser has at start, in the desktop's order: the place values are hidden then,
+# and a browser leaves them out, where the desktop has them, not showing.
+SHOWN_AT_START = [name for name in NAMES_AT_START if name and not name.startswith("Stellenwert von")]
+# Objects that are only the structure of the page, which a screen reader does not present.
+STRUCTURE = {"generic", "StaticText", "InlineTextBox"}
 
 
 def png_pixels(data):
@@ -346,13 +350,11 @@ def announces_each_switch(t):
 
 def reads_as_the_desktop(t):
     """Every object a screen reader finds at start, by its name, in the desktop's order, and
-    a toggle's state and description."""
-    with open(os.path.join(HERE, os.pardir, "accessible-names.json"), encoding="utf-8") as names:
-        expected = json.load(names)["names"]
-    # The place values are hidden at start: a browser leaves them out of its tree, where the
-    # desktop's has them, not showing.
-    shown = [n for n in expected if n and not n.startswith("Stellenwert von")]
-    expect("the names at start", [n for n in t.reader.names() if n], shown)
+    a toggle's state and description; none that it would present by its role alone (a
+    control's canvas read out as "canvas")."""
+    expect("the names at start", [n for n in t.reader.names() if n], SHOWN_AT_START)
+    expect("the roles of objects without a name",
+           [node["role"] for node in t.reader.nodes() if not node["name"] and node["role"] not in STRUCTURE], [])
     bit = t.reader.node("Bit 7")
     expect("bit 7's role", bit["role"], "button")
     t.switch(7, True)

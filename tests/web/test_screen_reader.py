@@ -2,21 +2,25 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The trainer's web page in Chromium, as a window of its own in a desktop session with the
 Orca screen reader running (tests/outside/display.py): what Orca says as a blind learner
-switches bits and resets the byte, reading Chromium's accessibility tree.
+switches bits and resets the byte, and as it reads the page in browse mode, reading
+Chromium's accessibility tree.
   KALVORANZ_PAGE   the page under test (build-web/web/index.html; required)
 """
+import gettext
 import os
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "outside"))
 
 import layout  # noqa: E402
-from orca import messages  # noqa: E402 (Orca's own words)
+from orca import messages, settings  # noqa: E402 (Orca's own words and times)
 from devtools import Browser, page_under_test  # noqa: E402
-from display import Session, orca_says  # noqa: E402
+from display import SCREEN_READER_LANGUAGE, Session, orca_says  # noqa: E402
 from scenario import Runner, rows, with_trainer  # noqa: E402
-from test_screen_reader import SWITCHES, says  # noqa: E402
+from test_browser import SHOWN_AT_START  # noqa: E402
+from test_screen_reader import SWITCHES, said_in_order, says  # noqa: E402
 from xtools import Failed, expect, find_window, tool, wait_for  # noqa: E402
 
 
@@ -26,6 +30,7 @@ class PageInAWindow:
 
     def __init__(self, session, url):
         self.session = session
+        self.last_switch = 0.0  # when Orca+A was last pressed
         self.speech_start = session.speech_mark()
         # Chromium tells assistive technology everything only when asked to from the start.
         self.browser = Browser(url, headless=False, arguments=[
@@ -37,33 +42,38 @@ class PageInAWindow:
             # Every input waits until the screen reader has presented the page: its focused button.
             wait_for("the screen reader to present RESET, focused at the start",
                      lambda: any("RESET" in said for said in session.speech_since(self.speech_start)))
-            self._into_focus_mode()
+            self.into_mode(focus=True)
         except BaseException:
             self.end()
             raise
         self.speech_start = session.speech_mark()
 
-    def _into_focus_mode(self):
+    def into_mode(self, focus):
         """Orca reads a page in browse mode, where it keeps letters such as c for its own
         navigation, or in focus mode, where every key goes to the page, as it does on the
         desktop. Debian's Orca (43 and 48) takes the page in one or the other by the order in
         which Chromium's events of the load and of the first focus reach it, which the page
         cannot decide. Orca+A switches between the two (pressed twice quickly, it keeps focus
         mode): the learner, as Orca's guide says, and the test, press it until Orca says that
-        it is in focus mode."""
-        focus = (orca_says(messages.MODE_FOCUS), orca_says(messages.MODE_FOCUS_IS_STICKY))
-        modes = (*focus, orca_says(messages.MODE_BROWSE))
+        it is in the mode wanted."""
+        focus_mode = (orca_says(messages.MODE_FOCUS), orca_says(messages.MODE_FOCUS_IS_STICKY))
+        browse_mode = (orca_says(messages.MODE_BROWSE),)
+        wanted = focus_mode if focus else browse_mode
+        modes = (*focus_mode, *browse_mode)
         for _ in range(2):
+            # A press within Orca's time for a double press after the last one would be one.
+            time.sleep(max(0.0, self.last_switch + settings.doubleClickTimeout - time.monotonic()))
             mark = self.session.speech_mark()
             self.key("KP_Insert+a")
+            self.last_switch = time.monotonic()
             try:
                 mode = wait_for(f"the screen reader to say one of {modes} after Orca+A",
                                 lambda: next((said for said in self.session.speech_since(mark) if said in modes), None))
             except Failed as failure:
                 raise Failed(f"{failure}; it said {self.session.speech_since(mark)}") from None
-            if mode in focus:
+            if mode in wanted:
                 return
-        raise Failed(f"Orca+A twice, and the screen reader said {modes[-1]!r} each time")
+        raise Failed(f"Orca+A twice, and the screen reader said {mode!r} each time")
 
     def end(self):
         self.browser.__exit__()
@@ -89,17 +99,47 @@ class PageInAWindow:
         expect("what the page reported as errors", self.page.errors(), [])
 
 
+def role(name):
+    """A role as Orca names it: by AT-SPI's name for it, in the session's language."""
+    return gettext.translation("at-spi2-core", "/usr/share/locale", [SCREEN_READER_LANGUAGE], fallback=True).gettext(name)
+
+
+def reads_in_browse_mode(t):
+    """A learner who meets the page in browse mode has it read from its top (Ctrl+Home, then
+    Orca's say all, KP_Add): Orca says every name of the window in the desktop's order (the
+    window's own as it is entered), and no canvas."""
+    t.into_mode(focus=False)
+    mark = t.session.speech_mark()
+    t.key("ctrl+Home")
+    # At the top Orca names the window by its role (Chromium's for an application).
+    window = role("embedded")
+    wait_for(f"the screen reader to say '{window}' after Ctrl+Home",
+             lambda: any(window in said for said in t.session.speech_since(mark)))
+    mark = t.session.speech_mark()
+    t.key("KP_Add")
+    names = SHOWN_AT_START[1:]
+    try:
+        wait_for(f"the screen reader to read {names} in this order",
+                 lambda: said_in_order(t.session.speech_since(mark), names))
+    except Failed as failure:
+        raise Failed(f"{failure}; it said {t.session.speech_since(mark)}") from None
+    canvas = {role("canvas"), orca_says("canvas")}
+    expect("what it said of a canvas", [said for said in t.session.speech_since(mark) if said.rstrip(". ") in canvas], [])
+
+
 @rows([
     # What Orca says as the page opens and goes into focus mode is PageInAWindow's.
     ("a blind learner switches bits and resets the byte", with_trainer(says(SWITCHES, start=()))),
+    ("a blind learner reads the page in browse mode", with_trainer(reads_in_browse_mode)),
 ])
 class ScreenReaderSession(unittest.TestCase):
     failureException = Failed
 
-    @classmethod
-    def setUpClass(cls):
-        cls.url = "file://" + page_under_test()
-        cls.session = cls.enterClassContext(Session(window_manager=True, screen_reader=True))
+    def setUp(self):
+        self.url = "file://" + page_under_test()
+        # A session each: Orca that saw one window close, now and then, presents nothing of
+        # the next one.
+        self.session = self.enterContext(Session(window_manager=True, screen_reader=True))
 
     def trainer(self):
         trainer = PageInAWindow(self.session, self.url)

@@ -313,8 +313,12 @@ mergeInto(LibraryManager.library, {
     element.style.zIndex = graphic ? 0 : 1;
     element.dataset.control = id;
     const canvas = graphic ? null : document.createElement('canvas');
-    if (canvas)
+    if (canvas) {
+      // Only a picture of what the element gives assistive technology; a screen reader
+      // would read it out as a "canvas" of its own.
+      canvas.setAttribute('aria-hidden', 'true');
       element.append(canvas);
+    }
     const entry = { element, canvas, kind, width: 0, height: 0 };
     if (kind === page.kinds.staticText || kind === page.kinds.label) {
       // What a screen reader reads; the canvas shows it.
