@@ -28,16 +28,20 @@ class PageInAWindow:
     """The page in a Chromium window of its own, acted on as a person does, through the X
     server's keys and pointer; its DevTools only say when it is shown and when it has ended."""
 
-    def __init__(self, session, url):
+    def __init__(self, session, url, alone=True):
+        """alone: the window shows the page first; otherwise another page before it."""
         self.session = session
         self.last_switch = 0.0  # when Orca+A was last pressed
         self.speech_start = session.speech_mark()
         # Chromium tells assistive technology everything only when asked to from the start.
-        self.browser = Browser(url, headless=False, arguments=[
+        self.browser = Browser(url if alone else "data:text/html,<title>Start</title>", headless=False, arguments=[
             "--force-renderer-accessibility", "--window-position=0,0", "--window-size=600,520"]).__enter__()
         try:
             self.page = self.browser.first_page()
-            self.page.wait_until_shown()
+            if alone:
+                self.page.wait_until_shown()
+            else:
+                self.page.navigate(url)
             self.window = wait_for("Chromium's window named Kalvoranz", find_window)
             # Every input waits until the screen reader has presented the page: its focused button.
             wait_for("the screen reader to present RESET, focused at the start",
@@ -127,10 +131,25 @@ def reads_in_browse_mode(t):
     expect("what it said of a canvas", [said for said in t.session.speech_since(mark) if said.rstrip(". ") in canvas], [])
 
 
+def ends_in_a_tab(t):
+    """In a window that showed another page first, which the page may not close, c ends the
+    trainer: Orca says so with the button that takes the focus, which starts it again."""
+    for key, words in [("c", ["Neu starten", "Kalvoranz ist beendet."]), ("Return", ["RESET"])]:
+        mark = t.session.speech_mark()
+        t.key(key)
+        try:
+            wait_for(f"the screen reader to say {words} after {key}",
+                     lambda: said_in_order(t.session.speech_since(mark), words))
+        except Failed as failure:
+            raise Failed(f"{failure}; it said {t.session.speech_since(mark)}") from None
+    expect("what the page reported as errors", t.page.errors(), [])
+
+
 @rows([
     # What Orca says as the page opens and goes into focus mode is PageInAWindow's.
     ("a blind learner switches bits and resets the byte", with_trainer(says(SWITCHES, start=()))),
     ("a blind learner reads the page in browse mode", with_trainer(reads_in_browse_mode)),
+    ("a blind learner ends the trainer in a tab and starts it again", with_trainer(ends_in_a_tab, alone=False)),
 ])
 class ScreenReaderSession(unittest.TestCase):
     failureException = Failed
@@ -141,8 +160,8 @@ class ScreenReaderSession(unittest.TestCase):
         # the next one.
         self.session = self.enterContext(Session(window_manager=True, screen_reader=True))
 
-    def trainer(self):
-        trainer = PageInAWindow(self.session, self.url)
+    def trainer(self, **start):
+        trainer = PageInAWindow(self.session, self.url, **start)
         self.addCleanup(trainer.end)
         return trainer
 

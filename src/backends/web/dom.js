@@ -283,11 +283,14 @@ mergeInto(LibraryManager.library, {
       page.replaceChildren();
       const said = document.createElement('p');
       said.className = 'ended';
+      said.id = 'ended';
       said.textContent = 'Kalvoranz ist beendet.';
       const again = document.createElement('button');
       again.type = 'button';
       again.className = 'again';
       again.textContent = 'Neu starten';
+      // A screen reader says the line with the button that takes the focus.
+      again.setAttribute('aria-describedby', said.id);
       again.addEventListener('click', () => window.location.reload());
       page.append(said, again);
       again.focus();
