@@ -205,6 +205,14 @@ class Session:
             text = log.read().decode(errors="replace")
         return SPOKEN.findall(text)
 
+    def wait_to_hear(self, what, heard, mark):
+        """Until heard(what the screen reader has said since mark) is true, which it returns;
+        a failure names what it waited for and what was said."""
+        try:
+            return wait_for(f"the screen reader to say {what}", lambda: heard(self.speech_since(mark)))
+        except Failed as failure:
+            raise Failed(f"{failure}; it said {self.speech_since(mark)}") from None
+
 
 def _end_of(path, lines=20):
     """The last lines of a file, or "nothing"."""

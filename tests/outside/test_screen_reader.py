@@ -4,7 +4,7 @@
 blind learner switches bits and resets the byte. See scenario.py for how to run it.
 """
 from scenario import READOUTS, SessionTest, main, rows, with_trainer
-from xtools import Failed, expect, wait_for
+from xtools import expect
 
 
 # What a screen reader says, as a blind learner uses the program.
@@ -20,11 +20,8 @@ def says(steps, start=("Kalvoranz", "RESET")):
         mark = t.speech_start
 
         def wait_for_words(action, words):
-            try:
-                wait_for(f"the screen reader to say {words} after {action or 'the start'}",
-                         lambda: said_in_order(t.session.speech_since(mark), words))
-            except Failed as failure:
-                raise Failed(f"{failure}; it said {t.session.speech_since(mark)}") from None
+            t.session.wait_to_hear(f"{words} after {action or 'the start'}",
+                                   lambda said: said_in_order(said, words), mark)
 
         # Every input waits until the screen reader has presented the window it goes to.
         wait_for_words(None, list(start))

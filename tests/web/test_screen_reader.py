@@ -44,8 +44,8 @@ class PageInAWindow:
                 self.page.navigate(url)
             self.window = wait_for("Chromium's window named Kalvoranz", find_window)
             # Every input waits until the screen reader has presented the page: its focused button.
-            wait_for("the screen reader to present RESET, focused at the start",
-                     lambda: any("RESET" in said for said in session.speech_since(self.speech_start)))
+            session.wait_to_hear("RESET, focused at the start",
+                                 lambda said: any("RESET" in utterance for utterance in said), self.speech_start)
             self.into_mode(focus=True)
         except BaseException:
             self.end()
@@ -70,11 +70,8 @@ class PageInAWindow:
             mark = self.session.speech_mark()
             self.key("KP_Insert+a")
             self.last_switch = time.monotonic()
-            try:
-                mode = wait_for(f"the screen reader to say one of {modes} after Orca+A",
-                                lambda: next((said for said in self.session.speech_since(mark) if said in modes), None))
-            except Failed as failure:
-                raise Failed(f"{failure}; it said {self.session.speech_since(mark)}") from None
+            mode = self.session.wait_to_hear(f"one of {modes} after Orca+A",
+                                             lambda said: next((u for u in said if u in modes), None), mark)
             if mode in wanted:
                 return
         raise Failed(f"Orca+A twice, and the screen reader said {mode!r} each time")
@@ -117,16 +114,11 @@ def reads_in_browse_mode(t):
     t.key("ctrl+Home")
     # At the top Orca names the window by its role (Chromium's for an application).
     window = role("embedded")
-    wait_for(f"the screen reader to say '{window}' after Ctrl+Home",
-             lambda: any(window in said for said in t.session.speech_since(mark)))
+    t.session.wait_to_hear(f"'{window}' after Ctrl+Home", lambda said: any(window in u for u in said), mark)
     mark = t.session.speech_mark()
     t.key("KP_Add")
     names = SHOWN_AT_START[1:]
-    try:
-        wait_for(f"the screen reader to read {names} in this order",
-                 lambda: said_in_order(t.session.speech_since(mark), names))
-    except Failed as failure:
-        raise Failed(f"{failure}; it said {t.session.speech_since(mark)}") from None
+    t.session.wait_to_hear(f"{names} in this order", lambda said: said_in_order(said, names), mark)
     canvas = {role("canvas"), orca_says("canvas")}
     expect("what it said of a canvas", [said for said in t.session.speech_since(mark) if said.rstrip(". ") in canvas], [])
 
@@ -137,11 +129,7 @@ def ends_in_a_tab(t):
     for key, words in [("c", ["Neu starten", "Kalvoranz ist beendet."]), ("Return", ["RESET"])]:
         mark = t.session.speech_mark()
         t.key(key)
-        try:
-            wait_for(f"the screen reader to say {words} after {key}",
-                     lambda: said_in_order(t.session.speech_since(mark), words))
-        except Failed as failure:
-            raise Failed(f"{failure}; it said {t.session.speech_since(mark)}") from None
+        t.session.wait_to_hear(f"{words} after {key}", lambda said: said_in_order(said, words), mark)
     expect("what the page reported as errors", t.page.errors(), [])
 
 
