@@ -136,12 +136,12 @@ class AccessibleTree:
 
     def by_control(self):
         """Each control's named object: where several stand for one control (a text and its
-        box), the one with a name."""
+        box, the window and its title), the first with a name."""
         owners = self._owners()
         controls = {}
         for node in self.nodes():
             control = owners.get(node["dom"])
-            if control is not None and (control not in controls or node["name"]):
+            if control is not None and (control not in controls or not controls[control]["name"]):
                 controls[control] = node
         return controls
 

@@ -106,18 +106,21 @@ def role(name):
 
 
 def reads_in_browse_mode(t):
-    """A learner who meets the page in browse mode has it read from its top (Ctrl+Home, then
-    Orca's say all, KP_Add): Orca says every name of the window in the desktop's order (the
-    window's own as it is entered), and no canvas."""
+    """A learner who meets the page in browse mode reads it from its top (Ctrl+Home): the
+    first line down is the first readout, and from there Orca's say all (KP_Add) says every
+    name of the window in the desktop's order (the window's own as it is entered), and no
+    canvas."""
     t.into_mode(focus=False)
     mark = t.session.speech_mark()
     t.key("ctrl+Home")
     # At the top Orca names the window by its role (Chromium's for an application).
     window = role("embedded")
     t.session.wait_to_hear(f"'{window}' after Ctrl+Home", lambda said: any(window in u for u in said), mark)
-    mark = t.session.speech_mark()
-    t.key("KP_Add")
     names = SHOWN_AT_START[1:]
+    mark = t.session.speech_mark()
+    t.key("Down")
+    t.session.wait_to_hear(f"'{names[0]}' after Down", lambda said: said_in_order(said, names[:1]), mark)
+    t.key("KP_Add")
     t.session.wait_to_hear(f"{names} in this order", lambda said: said_in_order(said, names), mark)
     canvas = {role("canvas"), orca_says("canvas")}
     expect("what it said of a canvas", [said for said in t.session.speech_since(mark) if said.rstrip(". ") in canvas], [])

@@ -117,16 +117,20 @@ mergeInto(LibraryManager.library, {
       const frame = document.createElement('div');
       frame.className = 'window';
       frame.setAttribute('role', 'application');
+      // The caption's title is the window's first line for a screen reader that reads the
+      // page: at the top of it Orca says the window rather than the line there, which had
+      // been the first readout.
       const caption = document.createElement('div');
       caption.className = 'caption';
-      caption.setAttribute('aria-hidden', 'true');
       const icon = document.createElement('img');
       icon.className = 'icon';
       icon.alt = '';
       const title = document.createElement('span');
       title.className = 'title';
+      // For the pointer: keys close the window by c, Alt+C and Schließen.
       const close = document.createElement('canvas');
       close.className = 'close-box';
+      close.setAttribute('aria-hidden', 'true');
       this.drawCloseBox(close);
       close.addEventListener('click', () => Module['_kalvoranzCloseWindow']());
       caption.append(icon, title, close);
