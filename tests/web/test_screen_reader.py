@@ -108,15 +108,14 @@ def role(name):
 def reads_in_browse_mode(t):
     """A learner who meets the page in browse mode reads it from its top (Ctrl+Home): the
     first line down is the first readout, and from there Orca's say all (KP_Add) says every
-    name of the window in the desktop's order (the window's own as it is entered), and no
-    canvas."""
+    name in the window, in the desktop's order, and no canvas."""
     t.into_mode(focus=False)
     mark = t.session.speech_mark()
     t.key("ctrl+Home")
     # At the top Orca names the window by its role (Chromium's for an application).
     window = role("embedded")
     t.session.wait_to_hear(f"'{window}' after Ctrl+Home", lambda said: any(window in u for u in said), mark)
-    names = SHOWN_AT_START[1:]
+    names = SHOWN_AT_START[1:]  # the window's own first
     mark = t.session.speech_mark()
     t.key("Down")
     t.session.wait_to_hear(f"'{names[0]}' after Down", lambda said: said_in_order(said, names[:1]), mark)
