@@ -27,14 +27,19 @@ constexpr Face Faces[] = { { L"MS Sans Serif", 11, false, false },
 constexpr int FaceCount = int(sizeof(Faces) / sizeof(Faces[0]));
 HFONT fonts[FaceCount];
 
-// The panel's content: 40 texts in the trainer's faces and 8 lamps.
+// The texts of the floor's window: 40 as the trainer's, 12 of them each in a window of its own
+// as its static texts are, the rest painted on the panel.
+constexpr int TextCount = 40;
+constexpr int TextWindowCount = 12;
+
+// The panel's content: its texts in the trainer's faces and 8 lamps.
 void paintPanel(HWND window)
 {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
     FillRect(dc, &paint.rcPaint, GetSysColorBrush(COLOR_BTNFACE));
     SetBkMode(dc, TRANSPARENT);
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < TextCount - TextWindowCount; ++i) {
         HGDIOBJ old = SelectObject(dc, fonts[i % FaceCount]);
         ExtTextOutW(dc, 8 + (i % 5) * 100, 8 + (i / 5) * 40, 0, nullptr, L"Bit 128", 7, nullptr);
         SelectObject(dc, old);
@@ -123,7 +128,8 @@ int main(int argc, char *argv[])
     if (controls) {
         for (int i = 1; i < FaceCount; ++i)
             fonts[i] = makeFont(Faces[i]);
-        // The trainer's panel, group box, eight bit buttons, RESET and the close button.
+        // The trainer's panel, group box, eight bit buttons, RESET, the close button and
+        // twelve static texts: 25 windows with the main one, as many as the trainer's.
         HWND panel = CreateWindowExW(0, L"FloorPanel", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
             8, 8, 521, 385, window, nullptr, instance, nullptr);
         CreateWindowExW(0, L"FloorPanel", L"", WS_CHILD | WS_VISIBLE, 16, 56, 480, 80, panel,
@@ -131,6 +137,11 @@ int main(int argc, char *argv[])
         for (int i = 0; i < 10; ++i) {
             CreateWindowExW(0, L"FloorButton", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 24 + i * 48,
                 296, 40, 25, panel, nullptr, instance, nullptr);
+        }
+        for (int i = 0; i < TextWindowCount; ++i) {
+            HWND text = CreateWindowExW(0, L"STATIC", L"Bit 128", WS_CHILD | WS_VISIBLE,
+                24 + (i % 4) * 120, 230 + (i / 4) * 20, 100, 18, panel, nullptr, instance, nullptr);
+            SendMessageW(text, WM_SETFONT, reinterpret_cast<WPARAM>(fonts[i % FaceCount]), FALSE);
         }
     } else {
         HWND text = CreateWindowExW(0, L"STATIC", L"Bit 7", WS_CHILD | WS_VISIBLE, 8, 8, 60, 16,

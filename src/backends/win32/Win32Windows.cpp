@@ -84,43 +84,61 @@ private:
     HDC m_dc;
 };
 
-// A bitmap to paint an area of a window on before it is shown at once, with the context that
-// paints on it; none where the system has no memory for it.
-class OffscreenArea
+// The bitmap the windows' areas are painted on before each is shown at once, with the
+// context that paints on it: one for the program's life, grown to the largest area asked for
+// (under Wine, making a bitmap for each painting asks Wine's server more than the painting).
+class OffscreenBuffer
 {
 public:
-    OffscreenArea(HDC screen, const RECT &area)
-        : m_dc(CreateCompatibleDC(screen))
-        , m_bitmap(CreateCompatibleBitmap(
-              screen, std::max(1L, area.right - area.left), std::max(1L, area.bottom - area.top)))
+    OffscreenBuffer() = default;
+    ~OffscreenBuffer() { release(); }
+    OffscreenBuffer(const OffscreenBuffer &) = delete;
+    OffscreenBuffer &operator=(const OffscreenBuffer &) = delete;
+
+    // The context to paint an area on, or null where the system has no memory for it.
+    HDC contextFor(HDC screen, const RECT &area)
     {
-        if (m_dc && m_bitmap) {
-            m_oldBitmap = SelectObject(m_dc, m_bitmap);
-            m_oldFont = GetCurrentObject(m_dc, OBJ_FONT);
+        const SIZE needed { std::max(m_size.cx, area.right - area.left),
+            std::max(m_size.cy, area.bottom - area.top) };
+        if (m_dc && needed.cx == m_size.cx && needed.cy == m_size.cy)
+            return m_dc;
+        release();
+        m_dc = CreateCompatibleDC(screen);
+        m_bitmap = CreateCompatibleBitmap(screen, std::max(1L, needed.cx), std::max(1L, needed.cy));
+        if (!m_dc || !m_bitmap) {
+            release();
+            return nullptr;
         }
+        m_oldBitmap = SelectObject(m_dc, m_bitmap);
+        m_oldFont = GetCurrentObject(m_dc, OBJ_FONT);
+        m_size = needed;
+        return m_dc;
     }
-    ~OffscreenArea()
+
+    // After a painting: the context's own font again, so that none of the painting's stays
+    // selected.
+    void finish() const { SelectObject(m_dc, m_oldFont); }
+
+private:
+    void release()
     {
-        if (m_oldBitmap) {
-            SelectObject(m_dc, m_oldFont);
+        if (m_oldBitmap)
             SelectObject(m_dc, m_oldBitmap);
-        }
         if (m_bitmap)
             DeleteObject(m_bitmap);
         if (m_dc)
             DeleteDC(m_dc);
+        m_dc = nullptr;
+        m_bitmap = nullptr;
+        m_oldBitmap = nullptr;
+        m_size = {};
     }
-    OffscreenArea(const OffscreenArea &) = delete;
-    OffscreenArea &operator=(const OffscreenArea &) = delete;
 
-    // The context to paint on, or null.
-    HDC dc() const { return m_oldBitmap ? m_dc : nullptr; }
-
-private:
-    HDC m_dc;
-    HBITMAP m_bitmap;
+    HDC m_dc = nullptr;
+    HBITMAP m_bitmap = nullptr;
     HGDIOBJ m_oldBitmap = nullptr;
     HGDIOBJ m_oldFont = nullptr;
+    SIZE m_size {};
 };
 
 // Paints what a window needs painted: the control, then its graphic children there in the
@@ -132,11 +150,12 @@ void paintWindow(HWND hwnd, Win32Peer &peer)
     const RECT &area = paint.area();
     if (IsRectEmpty(&area))
         return;
-    const OffscreenArea offscreen(paint.dc(), area);
-    HDC dc = offscreen.dc() ? offscreen.dc() : paint.dc();
+    static OffscreenBuffer buffer;
+    HDC offscreen = buffer.contextFor(paint.dc(), area);
+    HDC dc = offscreen ? offscreen : paint.dc();
     // Where the window's client area lies on the context; patterns (the focus frame's dots)
     // keep their alignment to the window, whatever part of it is painted.
-    const POINT origin = offscreen.dc() ? POINT { -area.left, -area.top } : POINT { 0, 0 };
+    const POINT origin = offscreen ? POINT { -area.left, -area.top } : POINT { 0, 0 };
     SetBrushOrgEx(dc, origin.x, origin.y, nullptr);
     RECT client;
     GetClientRect(hwnd, &client);
@@ -159,9 +178,10 @@ void paintWindow(HWND hwnd, Win32Peer &peer)
             child->draw(painter);
         }
     }
-    if (offscreen.dc()) {
+    if (offscreen) {
         BitBlt(paint.dc(), area.left, area.top, area.right - area.left, area.bottom - area.top,
-            offscreen.dc(), 0, 0, SRCCOPY);
+            offscreen, 0, 0, SRCCOPY);
+        buffer.finish();
     }
 }
 
@@ -252,6 +272,10 @@ LRESULT CALLBACK controlProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         const auto *create = reinterpret_cast<const CREATESTRUCTW *>(lParam);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
+    // A control's window has no frame and no scroll bars: nothing outside its client area to
+    // paint. (Under Wine the default painting of it asks Wine's server several times a window.)
+    if (message == WM_NCPAINT)
+        return 0;
     LRESULT result = 0;
     if (commonMessage(hwnd, message, wParam, lParam, result))
         return result;
