@@ -16,6 +16,7 @@
 #include <emscripten.h>
 #endif
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -211,7 +212,19 @@ Run runAgain(const char *program, const std::vector<std::string> &arguments)
     // A program compiled to WebAssembly runs in the engine that runs this one.
     command = KALVORANZ_TEST_RUNNER " " + command;
 #endif
-    const int status = std::system(command.c_str());
+    errno = 0;
+    int status = std::system(command.c_str());
+#ifdef _WIN32
+    // Under a busy Wine the command interpreter has once failed to start (status -1, the
+    // reason in errno): that is said, and tried once more. The program's own statuses are
+    // its exit codes, never -1.
+    if (status == -1 && errno) {
+        std::printf(
+            "%s: the second run did not start (%s); trying again\n", program, std::strerror(errno));
+        errno = 0;
+        status = std::system(command.c_str());
+    }
+#endif
     std::ifstream file(said);
     const std::string last = lastLineOf(file);
     file.close();
