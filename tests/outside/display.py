@@ -196,14 +196,17 @@ class Session:
         """Where the screen reader's log ends now; speech_since(mark) is what it said after."""
         return os.path.getsize(self.speech_log)
 
-    def speech_since(self, mark):
-        """What the screen reader has said since mark, an utterance each."""
+    def log_since(self, mark):
+        """What the screen reader has written into its debug log since mark."""
         if not os.path.exists(self.speech_log):
-            return []
+            return ""
         with open(self.speech_log, "rb") as log:
             log.seek(mark)
-            text = log.read().decode(errors="replace")
-        return SPOKEN.findall(text)
+            return log.read().decode(errors="replace")
+
+    def speech_since(self, mark):
+        """What the screen reader has said since mark, an utterance each."""
+        return SPOKEN.findall(self.log_since(mark))
 
     def wait_to_hear(self, what, heard, mark):
         """Until heard(what the screen reader has said since mark) is true, which it returns;

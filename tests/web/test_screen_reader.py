@@ -8,6 +8,7 @@ Chromium's accessibility tree.
 """
 import gettext
 import os
+import re
 import sys
 import time
 import unittest
@@ -15,13 +16,33 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "outside"))
 
 import layout  # noqa: E402
-from orca import messages, settings  # noqa: E402 (Orca's own words and times)
+from orca import messages, orca_platform, settings  # noqa: E402 (Orca's own words, times, version)
 from devtools import Browser, page_under_test  # noqa: E402
 from display import SCREEN_READER_LANGUAGE, Session, orca_says  # noqa: E402
 from scenario import Runner, rows, with_trainer  # noqa: E402
 from test_browser import SHOWN_AT_START  # noqa: E402
 from test_screen_reader import SWITCHES, said_in_order, says  # noqa: E402
 from xtools import Failed, expect, find_window, tool, wait_for  # noqa: E402
+
+
+# Orca 43 (Debian 12) now and then takes the news of a page's load out of their order, the
+# news that it began last, as it handles another event meanwhile; it then believes the page
+# still loads and says nothing of what changes in it. Its debug log has each piece of news as
+# Orca takes it: the load begun (busy, 1) or ended (load-complete).
+LOADS_OUT_OF_ORDER = orca_platform.version.split(".")[0] == "43"
+BEGUN, ENDED = "object:state-changed:busy (1", "document:load-complete"
+LOAD_NEWS = re.compile(r"OBJECT EVENT: (object:state-changed:busy \(1|document:load-complete)")
+
+
+class ScreenReaderStuck(Exception):
+    """The screen reader believes the page still loads."""
+
+
+def load_news(log):
+    """The news of a load the screen reader has taken, by its log, once they say that one
+    began and that one ended."""
+    news = LOAD_NEWS.findall(log)
+    return news if BEGUN in news and ENDED in news else None
 
 
 class PageInAWindow:
@@ -31,7 +52,7 @@ class PageInAWindow:
     def __init__(self, session, url, alone=True):
         """alone: the window shows the page first; otherwise another page before it."""
         self.session = session
-        self.last_switch = 0.0  # when Orca+A was last pressed
+        self.last_switch = 0.0  # when Orca last said what Orca+A did
         self.speech_start = session.speech_mark()
         # Chromium tells assistive technology everything only when asked to from the start.
         self.browser = Browser(url if alone else "data:text/html,<title>Start</title>", headless=False, arguments=[
@@ -41,11 +62,21 @@ class PageInAWindow:
             if alone:
                 self.page.wait_until_shown()
             else:
+                # Opened while the first page still loads, the trainer would take its place in
+                # the window's history and so be a page the window shows alone.
+                wait_for("the first page loaded", lambda: self.page.evaluate(
+                    "document.title === 'Start' && document.readyState === 'complete'"))
                 self.page.navigate(url)
+                expect("the pages in the window's history", self.page.evaluate("history.length"), 2)
             self.window = wait_for("Chromium's window named Kalvoranz", find_window)
             # Every input waits until the screen reader has presented the page: its focused button.
             session.wait_to_hear("RESET, focused at the start",
                                  lambda said: any("RESET" in utterance for utterance in said), self.speech_start)
+            if LOADS_OUT_OF_ORDER:
+                news = wait_for("the screen reader to take the news that the page's load began and ended",
+                                lambda: load_news(session.log_since(self.speech_start)))
+                if news[-1] != ENDED:
+                    raise ScreenReaderStuck()
             self.into_mode(focus=True)
         except BaseException:
             self.end()
@@ -69,9 +100,10 @@ class PageInAWindow:
             time.sleep(max(0.0, self.last_switch + settings.doubleClickTimeout - time.monotonic()))
             mark = self.session.speech_mark()
             self.key("KP_Insert+a")
-            self.last_switch = time.monotonic()
             mode = self.session.wait_to_hear(f"one of {modes} after Orca+A",
                                              lambda said: next((u for u in said if u in modes), None), mark)
+            # Orca counts presses by when it takes them, which is before it speaks.
+            self.last_switch = time.monotonic()
             if mode in wanted:
                 return
         raise Failed(f"Orca+A twice, and the screen reader said {mode!r} each time")
@@ -146,14 +178,29 @@ class ScreenReaderSession(unittest.TestCase):
 
     def setUp(self):
         self.url = "file://" + page_under_test()
-        # A session each: Orca that saw one window close, now and then, presents nothing of
-        # the next one.
-        self.session = self.enterContext(Session(window_manager=True, screen_reader=True))
+        self.session = None
+        self.addCleanup(self.end_session)
 
-    def trainer(self, **start):
-        trainer = PageInAWindow(self.session, self.url, **start)
-        self.addCleanup(trainer.end)
-        return trainer
+    def end_session(self):
+        if self.session:
+            self.session.__exit__(None, None, None)
+            self.session = None
+
+    def trainer(self, attempts=3, **start):
+        """The page in a window, in a session of its own: Orca that saw one window close, now
+        and then, presents nothing of the next one. Where the screen reader is stuck believing
+        the page still loads, the session is started again, as a learner would restart it."""
+        for _ in range(attempts):
+            self.end_session()
+            self.session = Session(window_manager=True, screen_reader=True).__enter__()
+            try:
+                trainer = PageInAWindow(self.session, self.url, **start)
+            except ScreenReaderStuck:
+                print("screen reader: believed the page still loading; started again", file=sys.stderr, flush=True)
+                continue
+            self.addCleanup(trainer.end)
+            return trainer
+        raise Failed(f"the screen reader believed the page still loading in {attempts} sessions")
 
 
 if __name__ == "__main__":
