@@ -202,8 +202,8 @@ private:
 // paints in: on black, texts and bevels white, the highlight cyan.
 constexpr std::array<int, 7> SchemeElements { COLOR_BTNFACE, COLOR_BTNTEXT, COLOR_WINDOW,
     COLOR_WINDOWTEXT, COLOR_HIGHLIGHT, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW };
-constexpr std::array<COLORREF, 7> BlackScheme { RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0),
-    RGB(255, 255, 255), RGB(26, 235, 255), RGB(255, 255, 255), RGB(255, 255, 255) };
+constexpr COLORREF Black = RGB(0, 0, 0), White = RGB(255, 255, 255), Cyan = RGB(26, 235, 255);
+constexpr std::array<COLORREF, 7> BlackScheme { Black, White, Black, White, Cyan, White, White };
 
 // Switches the theme as Windows does: first the system's colours (Windows repaints every
 // window then), then the setting, of which it tells the windows by a message.
@@ -249,8 +249,7 @@ void highContrastFollowed(Check &check)
     };
     const COLORREF maroon = RGB(128, 0, 0);
     for (const Look &look : {
-             Look { "in high contrast", true, BlackScheme[4], BlackScheme[0], BlackScheme[1],
-                 BlackScheme[1], BlackScheme[0] },
+             Look { "in high contrast", true, Cyan, Black, White, White, Black },
              Look { "back in its own colours", false, RGB(255, 0, 0), RGB(192, 192, 192),
                  RGB(0, 0, 0), maroon, own[0] },
          }) {
