@@ -101,6 +101,7 @@ void TestAccessibility::textIsWhatIsShown_data()
     QTest::newRow("caption") << QStringLiteral("StaticText1")
                              << QStringLiteral("zuletzt geschaltenes Bit:");
     QTest::newRow("static text") << QStringLiteral("StaticText9") << QStringLiteral("18.03.2024");
+    QTest::newRow("group box title") << QStringLiteral("GroupBox1") << QStringLiteral("Gruppensteuerung");
 }
 
 // A screen reader reading the screen finds each text's characters where they are painted.
@@ -136,8 +137,16 @@ void TestAccessibility::textIsWhatIsShown()
     const QRect reach = characters.adjusted(-1, 0, 1, 2);
     const QImage painted = control->grab().toImage();
     const QRgb background = painted.pixel(0, 0);
+    // A group box's frame is ink too: only the rows above its top edge, which hold the upper
+    // half of its title, are looked at.
+    int rows = painted.height();
+    if (accessible(control)->role() == QAccessible::Grouping) {
+        rows = 0;
+        while (rows < painted.height() && painted.pixel(0, rows) == background)
+            ++rows;
+    }
     QRect ink;
-    for (int y = 0; y < painted.height(); ++y) {
+    for (int y = 0; y < rows; ++y) {
         for (int x = 0; x < painted.width(); ++x) {
             if (painted.pixel(x, y) == background)
                 continue;

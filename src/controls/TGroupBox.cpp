@@ -23,6 +23,15 @@ String TGroupBox::accessibleName() const
     return givenAccessibleName().empty() ? Caption::plain(m_caption) : givenAccessibleName();
 }
 
+Backend::Rect TGroupBox::characterBounds(std::size_t offset) const
+{
+    const String spoken = spokenCaption();
+    const std::u16string_view caption = spoken;
+    const int left = peer().textExtent(caption.substr(0, offset)).width;
+    const int right = peer().textExtent(caption.substr(0, offset + 1)).width;
+    return { CaptionLeft + left, 0, right - left, peer().textExtent(caption).height };
+}
+
 void TGroupBox::paint(Backend::Painter &painter) const
 {
     const Backend::Rect box { 0, 0, width(), height() };
@@ -40,6 +49,6 @@ void TGroupBox::paintEtchedFrame(Backend::Painter &painter, const Backend::Rect 
     painter.edge(frame.inset(1), clBtnHighlight, clBtnShadow);
     if (caption.empty())
         return;
-    painter.fill({ box.left + 8, box.top, title.width + 2, title.height }, background);
-    painter.text({ box.left + 9, box.top, title.width, title.height }, caption, font, {});
+    painter.fill({ box.left + CaptionLeft - 1, box.top, title.width + 2, title.height }, background);
+    painter.text({ box.left + CaptionLeft, box.top, title.width, title.height }, caption, font, {});
 }

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "TControl.h"
+#include "TextControl.h"
 
 // A titled, etched frame around related buttons. It is never a tab stop itself; the
-// buttons inside it are.
-class TGroupBox : public TWinControl
+// buttons inside it are. Its title is text a screen reader can read where it shows.
+class TGroupBox : public TWinControl, public TextCaption
 {
 public:
     static constexpr int DefaultWidth = 185;
@@ -13,8 +13,10 @@ public:
 
     explicit TGroupBox(TComponent *owner);
 
-    String caption() const { return m_caption; }
+    String caption() const override { return m_caption; }
     void setCaption(const String &caption);
+    String spokenCaption() const override { return Caption::plain(m_caption); }
+    Backend::Rect characterBounds(std::size_t offset) const override;
 
     String accessibleName() const override;
     void paint(Backend::Painter &painter) const override;
@@ -27,5 +29,9 @@ public:
         Backend::Size captionExtent);
 
 private:
+    // The caption's left edge: past the frame's corner, with a pixel of the frame's gap
+    // before it.
+    static constexpr int CaptionLeft = 9;
+
     String m_caption;
 };

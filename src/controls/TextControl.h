@@ -4,8 +4,8 @@
 #include "Caption.h"
 #include "TControl.h"
 
-// A label's or static text's caption, whichever kind of control it is built on, as it is
-// shown and as a screen reader reads it (see TextControl::setSpelledOut).
+// A caption a control shows as text (a label's, a static text's, a group box's title), as it
+// is shown and as a screen reader reads it (see TextControl::setSpelledOut).
 class TextCaption
 {
 public:

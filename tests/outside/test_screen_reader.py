@@ -84,14 +84,15 @@ SWITCHES = [
         # RESET by its button too (the click gave bit 0 the focus).
         ("Return", ["an", "Gesamtwert 1", "Hex 0 1"]),
         # The window read line by line (Orca's flat review, from the focused line down): each
-        # readout's caption once (see says()), beside its value; each lamp with its state.
+        # readout's caption once (see says()), beside its value; each lamp with its state; the
+        # group box's title on the line where it shows, beside the bit's readout.
         ("KP_Up", [Utterance("Bit 7 Bit 6 Bit 5 Bit 4 Bit 3 Bit 2 Bit 1 Bit 0")]),
         ("KP_Page_Up", ["2 hoch 7"]),
         ("KP_Page_Up", ["Lampe Bit 7: aus Lampe Bit 6: aus", "Lampe Bit 1: aus Lampe Bit 0: an"]),
         ("KP_Page_Up", ["1 mal 1"]),
         ("KP_Page_Up", ["0 mal 16"]),
         ("KP_Page_Up", ["0 1 Hex"]),
-        ("KP_Page_Up", [Utterance("zuletzt geschaltenes Bit: 0")]),
+        ("KP_Page_Up", [Utterance("zuletzt geschaltenes Bit: 0 Gruppensteuerung")]),
         ("KP_Page_Up", [Utterance("RESET")]),
         ("KP_Page_Up", [Utterance("Aktuell geschaltener Bitwert: 1")]),
         ("KP_Page_Up", [Utterance("Schließen")]),

@@ -46,16 +46,17 @@ protected:
     TControl &control() const { return controlOf(widget()); }
 };
 
-// A label or static text. Its name says what it is ("Hex: 8 0"); its text is what it shows,
-// as it is spoken ("8 0" for "80"), which a screen reader reading the window line by line
-// finds beside the caption that names it. A text given a name of its own ("2 hoch 7" for a
-// "2") has no text to read: the name says more than what it shows. The text cannot be
-// edited, selected or scrolled.
+// A label or static text, or a group box with its title. Its name says what it is ("Hex: 8
+// 0"); its text is what it shows, as it is spoken ("8 0" for "80"), which a screen reader
+// reading the window line by line finds beside the caption that names it, and a group box's
+// title on the line where it shows, not as tall as the box. A text given a name of its own
+// ("2 hoch 7" for a "2") has no text to read: the name says more than what it shows. The
+// text cannot be edited, selected or scrolled.
 class AccessibleText : public AccessibleControl, public QAccessibleTextInterface
 {
 public:
-    explicit AccessibleText(QWidget *widget)
-        : AccessibleControl(widget, QAccessible::StaticText)
+    AccessibleText(QWidget *widget, QAccessible::Role role)
+        : AccessibleControl(widget, role)
     {
     }
 
@@ -299,7 +300,7 @@ QAccessibleInterface *classicControls(const QString &, QObject *object)
         switch (control->kind()) {
         case Backend::PeerKind::Label:
         case Backend::PeerKind::StaticText:
-            return new AccessibleText(widget);
+            return new AccessibleText(widget, QAccessible::StaticText);
         case Backend::PeerKind::Button:
             return new AccessibleButton(widget);
         case Backend::PeerKind::Shape:
@@ -307,7 +308,7 @@ QAccessibleInterface *classicControls(const QString &, QObject *object)
         case Backend::PeerKind::Panel:
             return new AccessiblePanel(widget);
         case Backend::PeerKind::GroupBox:
-            return new AccessibleControl(widget, QAccessible::Grouping);
+            return new AccessibleText(widget, QAccessible::Grouping);
         }
         return nullptr;
     }
