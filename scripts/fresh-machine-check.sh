@@ -20,7 +20,7 @@
 #      user would install it, and tested from outside.
 # With --quick, on Debian 13 (stable), the release a newcomer most likely has. Otherwise on
 # Debian 13 and Debian 12 (oldstable), and in unstable, where new packages enter Debian, the
-# package is built and checked (4) too.
+# package is built, checked and tested (4, 5) too.
 # On 2 cores: the quick check takes 5 to 6 minutes idle and 9 with other work running beside
 # it; the whole check took 56 minutes with other work beside it.
 # Needs root for mmdebstrap, mount and chroot (uses sudo otherwise) and the network access
@@ -235,5 +235,5 @@ for suite in $suites; do
     program_root "$suite"
     package_root "$suite" autopkgtest
 done
-$quick || package_root unstable
+$quick || package_root unstable autopkgtest
 say "fresh-machine check passed"
