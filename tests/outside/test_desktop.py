@@ -8,6 +8,7 @@ import os
 import shutil
 import tempfile
 import time
+import warnings
 
 from program import Atspi, GLib, Program
 from scenario import AT_THE_WINDOW, SessionTest, bit_by_pointer, clicks_then, main, rows, with_trainer
@@ -100,22 +101,27 @@ def events_heard(t, kinds, act, enough):
 
     def on_event(event):
         heard.append((event.type, event.source.get_name(), event.source.get_description(), event.detail1))
-    listener = Atspi.EventListener.new(on_event)
-    for kind in kinds:
-        listener.register(kind)
-    context = GLib.MainContext.default()
-    try:
-        # The registry tells the program of the new listener before it answers the
-        # registration, so a call to the program made after that reaches it later.
-        t.reader.app.get_child_count()
-        act(lambda: context.iteration(False))
-        end = time.monotonic() + DEADLINE
-        while time.monotonic() < end and not enough(heard):
-            context.iteration(False)
-            time.sleep(0.01)
-    finally:
+    # PyGObject's asyncio support (3.5x, with Python 3.14) warns of asyncio's deprecated loop
+    # policies as it loads and whenever the main context turns: none of the program's
+    # concern, nor the tests'.
+    with warnings.catch_warnings():
+        warnings.filterwarnings("ignore", category=DeprecationWarning, module="gi.events")
+        listener = Atspi.EventListener.new(on_event)
         for kind in kinds:
-            listener.deregister(kind)
+            listener.register(kind)
+        context = GLib.MainContext.default()
+        try:
+            # The registry tells the program of the new listener before it answers the
+            # registration, so a call to the program made after that reaches it later.
+            t.reader.app.get_child_count()
+            act(lambda: context.iteration(False))
+            end = time.monotonic() + DEADLINE
+            while time.monotonic() < end and not enough(heard):
+                context.iteration(False)
+                time.sleep(0.01)
+        finally:
+            for kind in kinds:
+                listener.deregister(kind)
     return heard
 
 
