@@ -409,6 +409,46 @@ def compiled_in_the_background(t):
     scenario.clicks_then([3, 1], ["1", "2", "10", "0A", "10", "0"])(t)
 
 
+# Browsers that will not start the program: one that compiles no WebAssembly, and one that
+# compiles it in the background only, where that fails.
+COMPILING_NONE = """
+WebAssembly.Module = function () { throw new WebAssembly.CompileError('refused for the test'); };
+"""
+FAILING_IN_THE_BACKGROUND = REFUSING_TO_COMPILE_AT_ONCE + """
+WebAssembly.instantiate = function () { return Promise.reject(new WebAssembly.CompileError('refused for the test')); };
+"""
+REFUSED = "The browser started no WebAssembly: CompileError: refused for the test"
+
+
+def says_why_it_stopped(line, first_script=None, stop=None):
+    """A program that does not start (first_script refuses it) or stops while it runs (stop,
+    run in the page once it is shown) leaves no window that looks alive and does nothing: the
+    page says why, as an alert a screen reader says at once, and no key reaches the program
+    any more (c would say that it has ended)."""
+    def run(test):
+        page = test.browser.new_page(*VIEWPORT)
+        try:
+            if first_script:
+                page.call("Page.addScriptToEvaluateOnNewDocument", source=first_script)
+            if stop:
+                page.navigate(test.url)
+                page.evaluate(f"setTimeout(() => {{ {stop} }})")
+            else:
+                page.call("Page.navigate", url=test.url)
+            said = wait_for("the page saying why the program stopped", lambda: page.evaluate(
+                "document.querySelector('#kalvoranz > .ended[role=alert]')?.textContent"))
+            expect("what the page says", said, line)
+            page.key("c")
+            page.evaluate("new Promise((settled) => setTimeout(() => requestAnimationFrame(settled)))")
+            expect("what the page says after c", page.evaluate("document.getElementById('kalvoranz').textContent"),
+                   line)
+            if not stop:
+                expect("the console", line in page.errors(), True)
+        finally:
+            page.close()
+    return run
+
+
 def by_touch(t):
     """A finger as the pointer, as on a tablet: a tap switches a bit, two quick taps switch it
     twice; a touch the browser takes for itself (to scroll) switches nothing and leaves the
@@ -635,6 +675,11 @@ class PageTest(unittest.TestCase):
     ("in a browser's forced colours", with_trainer(in_forced_colours, forced_colours=True)),
     ("in a browser that compiles WebAssembly in the background only",
      with_trainer(compiled_in_the_background, first_script=REFUSING_TO_COMPILE_AT_ONCE)),
+    ("a browser that compiles no WebAssembly: said on the page", says_why_it_stopped(REFUSED, COMPILING_NONE)),
+    ("compiled in the background, failing there: said on the page",
+     says_why_it_stopped(REFUSED, FAILING_IN_THE_BACKGROUND)),
+    ("the program stopped by its runtime: said on the page, nothing answers then",
+     says_why_it_stopped("The program stopped: for the test", stop="abort('for the test')")),
 ])
 class FromAServer(PageTest):
     """The page from a web server."""

@@ -10,6 +10,10 @@ mergeInto(LibraryManager.library, {
     widths: null,
     painting: null,
     ended: false,
+    // Nothing reaches the program once it has ended or stopped (the runtime's ABORT).
+    stopped: function () {
+      return this.ended || ABORT;
+    },
     windowId: 0,
     announcements: 0,
     // Backend::PeerKind, and the window's client area.
@@ -173,7 +177,7 @@ mergeInto(LibraryManager.library, {
       if (element.localName === 'button') {
         element.addEventListener('click', (event) => {
           event.stopPropagation();
-          if (event.detail === 0 && !this.ended)
+          if (event.detail === 0 && !this.stopped())
             Module['_kalvoranzDefaultAction'](id);
         });
       }
@@ -190,7 +194,7 @@ mergeInto(LibraryManager.library, {
       // pointer clickable.
       window.addEventListener('pointerdown', (event) => {
         const element = page.controlOf(event.target);
-        if (!element || event.button !== 0 || page.ended)
+        if (!element || event.button !== 0 || page.stopped())
           return;
         event.preventDefault();
         element.setPointerCapture(event.pointerId);
@@ -245,7 +249,7 @@ mergeInto(LibraryManager.library, {
     },
     // Keys go to the layer before the page acts on them, except the browser's own shortcuts.
     key: function (event, pressed) {
-      if (this.ended)
+      if (this.stopped())
         return;
       // WebKitGTK names Shift+Tab "Unidentified": such a key by its place.
       const key = this.keys[event.key === 'Unidentified' ? event.code : event.key] || 0;
@@ -681,15 +685,12 @@ mergeInto(LibraryManager.library, {
     window.scrollBy(left - shownLeft, top - shownTop);
   },
 
+  // (load.js says it, as it says a program the browser would not start.)
   kalvoranzDomProgramError__deps: ['$KalvoranzPage'],
   kalvoranzDomProgramError: function (line, length) {
     const text = KalvoranzPage.text(line, length);
     console.error(text);
     KalvoranzPage.ended = true;
-    const said = document.createElement('p');
-    said.className = 'ended';
-    said.setAttribute('role', 'alert');
-    said.textContent = text;
-    KalvoranzPage.page().replaceChildren(said);
+    kalvoranzTellStop(text);
   },
 });

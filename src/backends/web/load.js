@@ -3,25 +3,42 @@
 // compiled at once, as the program's script runs, where the browser compiles a module of its
 // size on the page's own thread (all but Chromium before version 114, which did so up to 4
 // KB only), else in the background. Handed to the program's runtime as its instantiateWasm.
+// A program the browser will not start is said on the page, as a program's error is.
 function kalvoranzInstantiate(imports, received) {
   const text = atob(kalvoranzWebAssembly);
   kalvoranzWebAssembly = null;
   const bytes = new Uint8Array(text.length);
   for (let i = 0; i < text.length; ++i)
     bytes[i] = text.charCodeAt(i);
-  let module;
+  const refused = function (error) {
+    const line = 'The browser started no WebAssembly: ' + error;
+    console.error(line);
+    kalvoranzTellStop(line);
+    return {};
+  };
+  let module, instance;
   try {
     module = new WebAssembly.Module(bytes);
+    instance = new WebAssembly.Instance(module, imports);
   } catch (error) {
     if (!(error instanceof RangeError))
-      throw error;
+      return refused(error);
     WebAssembly.instantiate(bytes, imports).then(function (result) {
       received(result.instance, result.module);
-    });
+    }, refused);
     return {};
   }
-  const instance = new WebAssembly.Instance(module, imports);
   // The runtime keeps what is returned here as the exports; it may have wrapped them, and
   // where it gives its own back (later Emscriptens), those are the ones.
   return received(instance, module) || instance.exports;
+}
+
+// In place of the window, why the program stopped or could not start: a line a screen reader
+// says at once. (The console, the page's standard error, has it from the caller.)
+function kalvoranzTellStop(line) {
+  const said = document.createElement('p');
+  said.className = 'ended';
+  said.setAttribute('role', 'alert');
+  said.textContent = line;
+  document.getElementById('kalvoranz').replaceChildren(said);
 }
