@@ -181,6 +181,12 @@ class Session:
                                  "if debug.debugFile:\n"
                                  "    debug.debugFile.reconfigure(line_buffering=True)\n"
                                  "settings.sayAllOnLoad = False\n")
+        # Orca 51 and later read no such file: they keep their settings in GSettings, here a
+        # store of the session's own (GLib's key file), which says the same.
+        settings_home = os.path.join(self.folder, "settings")
+        os.makedirs(os.path.join(settings_home, "glib-2.0", "settings"))
+        with open(os.path.join(settings_home, "glib-2.0", "settings", "keyfile"), "w") as keyfile:
+            keyfile.write("[org/gnome/orca/default/document]\nsay-all-on-load=false\n")
         # Orca refuses to start beside another Orca of the same user (another test's, say),
         # whatever session that one serves; it is waited for, never replaced.
         wait_for("the end of another Orca of this user (Orca runs once a user)", lambda: not _orcas_of_this_user())
@@ -190,7 +196,8 @@ class Session:
         self.helper("the screen reader",
                     ["orca", "--debug-file", self.speech_log, "--user-prefs", preferences, "--disable", "braille"],
                     lambda: orca_says("Screen reader on.") in self.speech_since(0), attempts=3, writes=(self.speech_log,),
-                    environment={"LANGUAGE": SCREEN_READER_LANGUAGE})
+                    environment={"LANGUAGE": SCREEN_READER_LANGUAGE, "GSETTINGS_BACKEND": "keyfile",
+                                 "XDG_CONFIG_HOME": settings_home})
 
     def speech_mark(self):
         """Where the screen reader's log ends now; speech_since(mark) is what it said after."""

@@ -16,7 +16,13 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "outside"))
 
 import layout  # noqa: E402
-from orca import messages, orca_platform, settings  # noqa: E402 (Orca's own words, times, version)
+from orca import messages, orca_platform  # noqa: E402 (Orca's own words, times, version)
+# Orca's time for a double press: Orca 51 keeps it with its input events, earlier ones with
+# their settings.
+try:
+    from orca.settings import doubleClickTimeout as DOUBLE_PRESS  # noqa: E402
+except ImportError:
+    from orca.input_event_manager import _DOUBLE_CLICK_TIMEOUT as DOUBLE_PRESS  # noqa: E402
 from devtools import Browser, page_under_test  # noqa: E402
 from display import SCREEN_READER_LANGUAGE, Session, orca_says  # noqa: E402
 from scenario import Runner, rows, with_trainer  # noqa: E402
@@ -97,7 +103,7 @@ class PageInAWindow:
         modes = (*focus_mode, *browse_mode)
         for _ in range(2):
             # A press within Orca's time for a double press after the last one would be one.
-            time.sleep(max(0.0, self.last_switch + settings.doubleClickTimeout - time.monotonic()))
+            time.sleep(max(0.0, self.last_switch + DOUBLE_PRESS - time.monotonic()))
             mark = self.session.speech_mark()
             self.key("KP_Insert+a")
             mode = self.session.wait_to_hear(f"one of {modes} after Orca+A",
