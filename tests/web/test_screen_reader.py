@@ -24,7 +24,7 @@ try:
 except ImportError:
     from orca.input_event_manager import _DOUBLE_CLICK_TIMEOUT as DOUBLE_PRESS  # noqa: E402
 from devtools import Browser, page_under_test  # noqa: E402
-from display import SCREEN_READER_LANGUAGE, Session, orca_says  # noqa: E402
+from display import SCREEN_READER_LANGUAGE, SPOKEN, Session, orca_says  # noqa: E402
 from scenario import Runner, rows, with_trainer  # noqa: E402
 from test_browser import SHOWN_AT_START  # noqa: E402
 from test_screen_reader import SWITCHES, said_in_order, says  # noqa: E402
@@ -38,6 +38,14 @@ from xtools import Failed, expect, find_window, tool, wait_for  # noqa: E402
 LOADS_OUT_OF_ORDER = orca_platform.version.split(".")[0] == "43"
 BEGUN, ENDED = "object:state-changed:busy (1", "document:load-complete"
 LOAD_NEWS = re.compile(r"OBJECT EVENT: (object:state-changed:busy \(1|document:load-complete)")
+
+
+# Where Orca's log has it take a press of A (Orca 43 "…EVENT: 'a' (38)", Orca 51 "…EVENT:'a'
+# (38)").
+ORCA_TAKES_A = re.compile(r"vvvvv PROCESS ATSPI_KEY_PRESSED_EVENT: ?'a' ")
+# Orca 51 takes an application (the window) in browse mode as one object, as it takes a
+# button, unless browse mode is sticky: a learner reads inside it so.
+APPLICATION_AS_ONE = int(orca_platform.version.split(".")[0]) >= 51
 
 
 class ScreenReaderStuck(Exception):
@@ -89,30 +97,45 @@ class PageInAWindow:
             raise
         self.speech_start = session.speech_mark()
 
-    def into_mode(self, focus):
+    def into_mode(self, focus, sticky=False):
         """Orca reads a page in browse mode, where it keeps letters such as c for its own
         navigation, or in focus mode, where every key goes to the page, as it does on the
         desktop. Debian's Orca (43 and 48) takes the page in one or the other by the order in
         which Chromium's events of the load and of the first focus reach it, which the page
-        cannot decide. Orca+A switches between the two (pressed twice quickly, it keeps focus
-        mode): the learner, as Orca's guide says, and the test, press it until Orca says that
-        it is in the mode wanted."""
+        cannot decide; Orca 51 takes focus mode as the first focus is presented. Orca+A
+        switches between the two (pressed twice quickly, it keeps focus mode; three times, it
+        keeps browse mode): the learner, as Orca's guide says, and the test, press it until Orca
+        says that it is in the mode wanted."""
         focus_mode = (orca_says(messages.MODE_FOCUS), orca_says(messages.MODE_FOCUS_IS_STICKY))
-        browse_mode = (orca_says(messages.MODE_BROWSE),)
-        wanted = focus_mode if focus else browse_mode
+        browse_mode = (orca_says(messages.MODE_BROWSE), orca_says(messages.MODE_BROWSE_IS_STICKY))
+        wanted = browse_mode[1:] if sticky else focus_mode if focus else browse_mode[:1]
+        presses = 3 if sticky else 1
         modes = (*focus_mode, *browse_mode)
+
+        def answer():
+            """What Orca says of the mode once it has taken the first press: the wanted mode,
+            or, said as often as pressed, another. What it said before may answer another
+            event (Orca 51 says the focus mode it takes by itself, which it may write just
+            after the mark)."""
+            log = self.session.log_since(mark)
+            taken = ORCA_TAKES_A.search(log)
+            said = [u for u in SPOKEN.findall(log, taken.end()) if u in modes] if taken else []
+            return next((u for u in said if u in wanted), said[-1] if len(said) >= presses else None)
+
         for _ in range(2):
             # A press within Orca's time for a double press after the last one would be one.
             time.sleep(max(0.0, self.last_switch + DOUBLE_PRESS - time.monotonic()))
             mark = self.session.speech_mark()
-            self.key("KP_Insert+a")
-            mode = self.session.wait_to_hear(f"one of {modes} after Orca+A",
-                                             lambda said: next((u for u in said if u in modes), None), mark)
+            self.key(*["KP_Insert+a"] * presses)
+            try:
+                mode = wait_for(f"one of {modes} after Orca took Orca+A {presses} ×", answer)
+            except Failed as failure:
+                raise Failed(f"{failure}; it said {self.session.speech_since(mark)}") from None
             # Orca counts presses by when it takes them, which is before it speaks.
             self.last_switch = time.monotonic()
             if mode in wanted:
                 return
-        raise Failed(f"Orca+A twice, and the screen reader said {mode!r} each time")
+        raise Failed(f"Orca+A {presses} × twice, and the screen reader said {mode!r} each time")
 
     def end(self):
         self.browser.__exit__()
@@ -120,9 +143,9 @@ class PageInAWindow:
     def _give_focus(self):
         tool("xdotool", "windowactivate", "--sync", self.window)
 
-    def key(self, key):
+    def key(self, *keys):
         self._give_focus()
-        tool("xdotool", "key", key)
+        tool("xdotool", "key", *keys)
 
     def click_bit(self, bit):
         x, y = layout.centre(layout.bit_button(bit))
@@ -147,11 +170,12 @@ def reads_in_browse_mode(t):
     """A learner who meets the page in browse mode reads it from its top (Ctrl+Home): the
     first line down is the first readout, and from there Orca's say all (KP_Add) says every
     name in the window, in the desktop's order, and no canvas."""
-    t.into_mode(focus=False)
+    t.into_mode(focus=False, sticky=APPLICATION_AS_ONE)
     mark = t.session.speech_mark()
     t.key("ctrl+Home")
-    # At the top Orca names the window by its role (Chromium's for an application).
-    window = role("embedded")
+    # At the top Orca names the window by its role (Chromium's for an application); in sticky
+    # browse mode (Orca 51) it reads the window's first line, its caption's title.
+    window = "Kalvoranz" if APPLICATION_AS_ONE else role("embedded")
     t.session.wait_to_hear(f"'{window}' after Ctrl+Home", lambda said: any(window in u for u in said), mark)
     names = SHOWN_AT_START[1:]  # the window's own first
     mark = t.session.speech_mark()
