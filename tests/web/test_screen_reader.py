@@ -127,10 +127,8 @@ class PageInAWindow:
             time.sleep(max(0.0, self.last_switch + DOUBLE_PRESS - time.monotonic()))
             mark = self.session.speech_mark()
             self.key(*["KP_Insert+a"] * presses)
-            try:
-                mode = wait_for(f"one of {modes} after Orca took Orca+A {presses} ×", answer)
-            except Failed as failure:
-                raise Failed(f"{failure}; it said {self.session.speech_since(mark)}") from None
+            mode = self.session.wait_to_hear(f"one of {modes} once it took Orca+A {presses} ×",
+                                             lambda _said: answer(), mark)
             # Orca counts presses by when it takes them, which is before it speaks.
             self.last_switch = time.monotonic()
             if mode in wanted:
