@@ -8,13 +8,16 @@ says it is shown (the trainer's ready flag, set once its window is painted). The
 page that shows one text in the same pixel face, embedded the same way, and nothing else: no
 page that shows a text in that face is shown sooner. Beside it "+ runtime" shows that text
 once RUNTIME.js, an empty program built as the trainer's is (bench/floor_web.cpp), has run,
-started as the trainer's page starts its program: what is left over it is the trainer's own.
+started as the trainer's page starts its program, and "+ faces" a text in each of the
+trainer's faces, all the faces it embeds embedded: what the trainer takes over these is its
+window's own.
 Interleaved, one warm-up round first; the medians, and the bytes each page is sent as (gzip,
 as a server compresses it). The goal: the trainer at most 1.25 × the floor."""
 import argparse
 import functools
 import gzip
 import http.server
+import json
 import os
 import re
 import statistics
@@ -40,8 +43,16 @@ new MutationObserver((changes, observer) => {
 """
 
 
-SHOW_FLOOR = """<script>document.fonts.load('11px "MS Sans Serif"').then(() =>
-  requestAnimationFrame(() => { document.documentElement.dataset.ready = 'true'; }));</script>"""
+# The trainer's faces as it shows them; the first is the floor's.
+FACES = ('11px "MS Sans Serif"', '16px "Times New Roman"', '17px "Courier New"')
+
+
+def shown_once_loaded(fonts):
+    return f"""<script>Promise.all({json.dumps(fonts)}.map(font => document.fonts.load(font))).then(() =>
+  requestAnimationFrame(() => {{ document.documentElement.dataset.ready = 'true'; }}));</script>"""
+
+
+SHOW_FLOOR = shown_once_loaded(FACES[:1])
 
 # The same, once the program has run, which starts when both it and the face are there; its
 # WebAssembly is started as the trainer's page starts its own.
@@ -55,13 +66,17 @@ var Module = { noInitialRun: true, instantiateWasm: kalvoranzInstantiate, onRunt
 <script>PROGRAM</script>"""
 
 
-def floor_page(trainer, shown=SHOW_FLOOR):
-    """One text in the trainer's pixel face, the face embedded as the trainer embeds it."""
-    face = re.search(r'@font-face \{ font-family: "MS Sans Serif";[^}]*\}', trainer).group(0)
+def floor_page(trainer, shown=SHOW_FLOOR, every_face=False):
+    """One text in the trainer's pixel face, the face embedded as the trainer embeds it; or
+    one text in each of its faces, all the faces it embeds embedded."""
+    family = r'"[^"]+"' if every_face else r'"MS Sans Serif"'
+    faces = "".join(re.findall(r'@font-face \{ font-family: ' + family + r';[^}]*\}', trainer))
+    shown_faces = FACES if every_face else FACES[:1]
+    texts = "".join(f"<div style='font: {font}'>Begonnen am:</div>" for font in shown_faces)
     return f"""<!DOCTYPE html>
 <html lang="de"><head><meta charset="utf-8"><title>Kalvoranz</title>
-<style>{face} body {{ margin: 0; font: 11px "MS Sans Serif"; }}</style></head>
-<body><div>Begonnen am:</div>
+<style>{faces} body {{ margin: 0; }}</style></head>
+<body>{texts}
 {shown}
 </body></html>
 """
@@ -103,7 +118,8 @@ def main():
         trainer = file.read()
     folder = tempfile.mkdtemp(prefix="kalvoranz-web-bench-")
     pages = {"trainer": trainer, "floor: one text": floor_page(trainer),
-             "+ runtime": runtime_page(trainer, options.runtime)}
+             "+ runtime": runtime_page(trainer, options.runtime),
+             "+ faces": floor_page(trainer, shown_once_loaded(FACES), every_face=True)}
     files = {}
     for number, (name, text) in enumerate(pages.items()):
         files[name] = f"page{number}.html"
@@ -130,7 +146,8 @@ def main():
               f"{medians[name] / floor:>12.2f}")
     ratio = medians["trainer"] / floor
     met = ratio <= GOAL
-    print(f"The trainer over + runtime: {medians['trainer'] / medians['+ runtime']:.2f} ×")
+    print(f"The trainer over + runtime: {medians['trainer'] / medians['+ runtime']:.2f} ×,"
+          f" over + faces: {medians['trainer'] / medians['+ faces']:.2f} ×")
     print(f"start-up: {ratio:.2f} × the floor (goal at most {GOAL:.2f}): {'met' if met else 'NOT met'}")
     return 0 if met else 1
 
