@@ -417,6 +417,12 @@ WebAssembly.Module = function () { throw new WebAssembly.CompileError('refused f
 FAILING_IN_THE_BACKGROUND = REFUSING_TO_COMPILE_AT_ONCE + """
 WebAssembly.instantiate = function () { return Promise.reject(new WebAssembly.CompileError('refused for the test')); };
 """
+# And one that compiles it but cannot make its instance (no memory): not tried again in the
+# background, where it would fail alike (here, never answer).
+NO_INSTANCE = """
+WebAssembly.Instance = function () { throw new RangeError('no memory for the test'); };
+WebAssembly.instantiate = function () { return new Promise(() => {}); };
+"""
 REFUSED = "The browser started no WebAssembly: CompileError: refused for the test"
 
 
@@ -678,6 +684,8 @@ class PageTest(unittest.TestCase):
     ("a browser that compiles no WebAssembly: said on the page", says_why_it_stopped(REFUSED, COMPILING_NONE)),
     ("compiled in the background, failing there: said on the page",
      says_why_it_stopped(REFUSED, FAILING_IN_THE_BACKGROUND)),
+    ("no instance to be had: said on the page, not tried again in the background",
+     says_why_it_stopped("The browser started no WebAssembly: RangeError: no memory for the test", NO_INSTANCE)),
     ("the program stopped by its runtime: said on the page, nothing answers then",
      says_why_it_stopped("The program stopped: for the test", stop="abort('for the test')")),
 ])

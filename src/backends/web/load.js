@@ -16,10 +16,9 @@ function kalvoranzInstantiate(imports, received) {
     kalvoranzTellStop(line);
     return {};
   };
-  let module, instance;
+  let module;
   try {
     module = new WebAssembly.Module(bytes);
-    instance = new WebAssembly.Instance(module, imports);
   } catch (error) {
     if (!(error instanceof RangeError))
       return refused(error);
@@ -27,6 +26,14 @@ function kalvoranzInstantiate(imports, received) {
       received(result.instance, result.module);
     }, refused);
     return {};
+  }
+  // Only a refused compile is tried again in the background: an instance not to be had
+  // (memory, say) would fail there alike.
+  let instance;
+  try {
+    instance = new WebAssembly.Instance(module, imports);
+  } catch (error) {
+    return refused(error);
   }
   // The runtime keeps what is returned here as the exports; it may have wrapped them, and
   // where it gives its own back (later Emscriptens), those are the ones.
