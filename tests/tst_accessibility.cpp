@@ -46,6 +46,8 @@ private Q_SLOTS:
     void partsOfATextAreItsCharacters();
     void resetUpdatesDescriptions();
     void onlyNamedGraphicsAreInTheTree();
+    void buttonsActAsTheLayerSays_data();
+    void buttonsActAsTheLayerSays();
 
 private:
     WindowFixture fixture;
@@ -274,3 +276,49 @@ void TestAccessibility::onlyNamedGraphicsAreInTheTree()
 
 APPLICATION_TEST_MAIN(TestAccessibility)
 #include "tst_accessibility.moc"
+
+void TestAccessibility::buttonsActAsTheLayerSays_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("localized");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("checkable");
+    // A bit's button toggles; RESET and Schließen are pressed, Schließen by Alt+C too.
+    QTest::newRow("bit 5") << "BitButtons[2]" << "Toggle" << "Umschalten" << "" << true;
+    QTest::newRow("RESET") << "BitBtn2" << "Press" << "Drücken" << "" << false;
+    QTest::newRow("Schließen") << "BitBtn3" << "Press" << "Drücken" << "Alt+C" << false;
+}
+
+// The default action's name as the platform knows it, in the layer's words for the user;
+// the keys that click the button; the action doing what a click does.
+void TestAccessibility::buttonsActAsTheLayerSays()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, action);
+    QFETCH(QString, localized);
+    QFETCH(QString, keys);
+    QFETCH(bool, checkable);
+    QWidget *button = field == u"BitBtn2" ? qt(form->BitBtn2)
+        : field == u"BitBtn3"             ? qt(form->BitBtn3)
+                                          : qt(BitButtons[2]);
+    QAccessibleActionInterface *actions = accessible(button)->actionInterface();
+    QVERIFY(actions);
+    QCOMPARE(actions->actionNames(), QStringList { action });
+    QCOMPARE(actions->localizedActionName(action), localized);
+    QCOMPARE(actions->keyBindingsForAction(action).join(u' '), keys);
+    QCOMPARE(accessible(button)->text(QAccessible::Accelerator), keys);
+    QCOMPARE(accessible(button)->state().checkable, checkable);
+
+    if (field == u"BitBtn3") {
+        QVERIFY(window->isVisible());
+        actions->doAction(action);
+        QVERIFY(!window->isVisible());
+        return;
+    }
+    if (field == u"BitBtn2")
+        WindowFixture::clickBit(7);
+    actions->doAction(action);
+    QCOMPARE(form->Label4->caption(), field == u"BitBtn2" ? u"0" : u"32");
+    QCOMPARE(accessible(button)->state().checked, field != u"BitBtn2");
+}

@@ -6,6 +6,7 @@
 #include "Colors.h"
 
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QMap>
 #include <QTest>
 #include <QtMath>
@@ -32,6 +33,7 @@ private Q_SLOTS:
     void cleanup() { form.reset(); }
 
     void layoutKeepsItsProportions();
+    void textsKeepTheClassicWidths();
     void paintedAtTheScreensResolution();
 
 private:
@@ -54,6 +56,29 @@ void TestHighDpi::layoutKeepsItsProportions()
     // Neighbours still do not touch.
     QVERIFY(qt(form->StaticText10)->geometry().right() < qt(form->StaticText11)->x());
     QVERIFY(qt(form->HexLabel)->geometry().right() < qt(form->StaticText4)->x());
+}
+
+// The stand-in of the classic sans-serif face keeps the texts' classic widths scaled, within
+// 5 %: a line of German that is 350 pixels wide in the bitmaps at 96 dpi, and a caption of
+// the window, 102 pixels wide there.
+void TestHighDpi::textsKeepTheClassicWidths()
+{
+    const qreal scale = window->devicePixelRatioF();
+    const QFont font = qt(form->StaticText8)->font();
+    const std::pair<QString, int> texts[] = {
+        { QStringLiteral("Franz jagt im komplett verwahrlosten Taxi quer durch Bayern: 0123456789"),
+            350 },
+        { QStringLiteral("Aktueller Arbeitsstand"), 102 },
+    };
+    for (const auto &[text, classic] : texts) {
+        const qreal width = QFontMetricsF(font).horizontalAdvance(text) * scale;
+        QVERIFY2(width <= classic * scale * 1.05 && width >= classic * scale * 0.95,
+            qPrintable(QStringLiteral("\"%1\": %2 device pixels, classic %3 at scale %4")
+                           .arg(text)
+                           .arg(width)
+                           .arg(classic)
+                           .arg(scale)));
+    }
 }
 
 void TestHighDpi::paintedAtTheScreensResolution()

@@ -6,6 +6,7 @@
 #include "TFont.h"
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 class TControl;
@@ -25,8 +26,9 @@ class TForm;
 //   "Events from the back end" (keyPress, pointerPress, focusChanged …), made on the loop's
 //   thread;
 // - a Painter over a control's surface, with which the control paints itself (paint);
-// - an accessibility bridge, which reads what the layer says of each control
-//   (TControl::accessibleName …) and is told of changes through accessibleChanged.
+// - an accessibility bridge, which maps what the layer says of each control
+//   (TControl::describe, its accessible children and its default action) to the
+//   platform's terms, and is told of changes through accessibleChanged.
 //
 // A back end is one folder under src/backends with a factory `create` in a namespace of its
 // own (QtBackend::create), which its CMakeLists.txt names in the library's property
@@ -151,6 +153,34 @@ protected:
 // not among them: the platform knows where it is.
 enum class AccessibleChange { Name, Description, Visibility, Pressed, Checked };
 
+// What a control is to assistive technology; each bridge says it in its platform's terms.
+enum class AccessibleRole { Window, Panel, Group, Text, Button, Image };
+
+// All that a screen reader is told of one control, as the layer decides it
+// (TControl::describe): a bridge maps it, and adds only what its platform knows itself
+// (where the focus is, where the control lies on the screen).
+struct AccessibleDescription
+{
+    AccessibleRole role = AccessibleRole::Panel;
+    String name;
+    String description;
+    // The text it shows, as it is read ("8 0" for "80"), where a screen reader reads it as
+    // text on the line where it shows (TControl::characterBounds); none where its name says
+    // more than what it shows.
+    std::optional<String> text;
+    bool showing = false; // it and all its parents visible
+    bool focusable = false;
+    bool pressed = false; // drawn pushed in
+    bool checkable = false; // switches something on and off
+    bool checked = false;
+    // Where it shows, in its own coordinates: a shape's figure, not its whole box.
+    Rect bounds;
+    // What its default action (TControl::doDefaultAction) is called; empty where it has none.
+    String action;
+    // The keys that click it from anywhere in its window ("Alt+C"), or empty.
+    String shortcut;
+};
+
 // What the platform shows for one control. The layer calls it; an event it causes (the
 // focus arriving, say) may reach the layer before the call returns.
 class ControlPeer
@@ -199,15 +229,24 @@ public:
     virtual void scrollTo(Point position) = 0;
 };
 
-// The kinds of control a back end shows, as far as it needs to tell them apart.
-enum class PeerKind { Panel, GroupBox, StaticText, Label, Button, Shape };
+// What a control's peer is, fixed when it is made.
+struct PeerTraits
+{
+    // A window of its own, above the graphic controls of its parent; else it is painted on
+    // its parent (TWinControl, TGraphicControl).
+    bool windowed = true;
+    // Takes the keyboard focus (Tab stops at it).
+    bool tabStop = false;
+    // Paints every pixel of its rectangle: what lies beneath need not be painted first.
+    bool opaque = false;
+};
 
 class Platform
 {
 public:
     virtual ~Platform() = default;
 
-    virtual std::unique_ptr<ControlPeer> createPeer(TControl &control, PeerKind kind) = 0;
+    virtual std::unique_ptr<ControlPeer> createPeer(TControl &control, const PeerTraits &traits) = 0;
     virtual std::unique_ptr<FormPeer> createFormPeer(TForm &form) = 0;
     // Runs the event loop until the main window, shown already, has closed; the exit code.
     virtual int run(TForm &mainForm) = 0;

@@ -101,6 +101,25 @@ char16_t toLower(char16_t c)
     return c;
 }
 
+char16_t toUpper(char16_t c)
+{
+    const auto between = [c](char16_t first, char16_t last) { return c >= first && c <= last; };
+    if (between(u'a', u'z') || (between(0xE0, 0xFE) && c != 0xF7) || between(0x3B1, 0x3CB)
+        || between(0x430, 0x44F))
+        return char16_t(c - 0x20);
+    if (between(0x450, 0x45F))
+        return char16_t(c - 0x50);
+    if ((between(0x100, 0x137) || between(0x14A, 0x177)) && c % 2 == 1)
+        return char16_t(c - 1);
+    if ((between(0x139, 0x148) || between(0x179, 0x17E)) && c % 2 == 0)
+        return char16_t(c - 1);
+    if (c == 0xFF)
+        return 0x178;
+    if (c == 0x3C2) // the final sigma
+        return 0x3A3;
+    return c;
+}
+
 String spelledOut(std::u16string_view text)
 {
     String spelled;

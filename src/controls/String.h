@@ -15,6 +15,8 @@ std::string toUtf8(std::u16string_view text);
 // The lower-case form of a letter of the Latin, Greek or Cyrillic alphabets; any other
 // character as it is.
 char16_t toLower(char16_t character);
+// The upper-case form of such a letter (ß, which has none of one character, as it is).
+char16_t toUpper(char16_t character);
 
 // The text's characters one by one, a blank between each ("8 0" for "80"): how a screen
 // reader is to read a hexadecimal number, which it would otherwise read as a word or a

@@ -3,9 +3,10 @@
 
 #include "Caption.h"
 #include "TForm.h"
+#include "Words.h"
 
 TButton::TButton(TComponent *owner)
-    : TWinControl(owner, Backend::PeerKind::Button)
+    : TWinControl(owner, { .windowed = true, .tabStop = true, .opaque = true })
 {
     setBounds(0, 0, DefaultWidth, DefaultHeight);
 }
@@ -27,6 +28,20 @@ void TButton::showCaption()
 String TButton::accessibleName() const
 {
     return givenAccessibleName().empty() ? Caption::plain(shownCaption()) : givenAccessibleName();
+}
+
+Backend::AccessibleDescription TButton::describe() const
+{
+    Backend::AccessibleDescription description = TWinControl::describe();
+    description.role = Backend::AccessibleRole::Button;
+    description.pressed = m_down;
+    description.checkable = m_toggle;
+    description.checked = m_toggle && m_toggledOn;
+    description.action = m_toggle ? Words::ToggleAction : Words::PressAction;
+    // Typed with Alt or without; named as its key is labelled.
+    if (const char16_t letter = Caption::accelerator(shownCaption()))
+        description.shortcut = String(Words::AltPlus) + toUpper(letter);
+    return description;
 }
 
 void TButton::setToggledOn(bool on)

@@ -41,12 +41,13 @@ public:
     bool isDown() const { return m_down; }
     // Has the keyboard focus.
     bool focused() const;
-
-    bool isTabStop() const override { return true; }
     // The classic push button: a raised bevel, sunken and its content a pixel right and down
     // while down; with the focus, a black frame and a dotted rectangle round the content.
     void paint(Backend::Painter &painter) const override;
     String accessibleName() const override;
+    // A button, or a toggle with its state; its accelerator as the keys that click it.
+    Backend::AccessibleDescription describe() const override;
+    void doDefaultAction() override { Click(); }
 
     TNotifyEvent OnClick;
 

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 
-TControl::TControl(TComponent *owner, Backend::PeerKind kind)
-    : TControl(owner, Backend::platform().createPeer(*this, kind))
+TControl::TControl(TComponent *owner, const Backend::PeerTraits &traits)
+    : TComponent(owner)
+    , m_traits(traits)
+    , m_peer(Backend::platform().createPeer(*this, traits))
 {
 }
 
@@ -175,6 +177,22 @@ void TControl::setAccessibleDescription(const String &description)
     m_peer->accessibleChanged(Backend::AccessibleChange::Description);
 }
 
+Backend::AccessibleDescription TControl::describe() const
+{
+    Backend::AccessibleDescription description;
+    description.name = accessibleName();
+    description.description = m_accessibleDescription;
+    description.showing = showing();
+    description.focusable = isTabStop();
+    description.bounds = { 0, 0, width(), height() };
+    return description;
+}
+
+Backend::Rect TControl::characterBounds(std::size_t) const
+{
+    return {};
+}
+
 void TControl::keyPress(const Backend::KeyEvent &event)
 {
     if (TForm *form = parentForm(); form && form != this)
@@ -191,6 +209,16 @@ void TControl::focusChanged(bool focused)
 {
     if (TForm *form = parentForm())
         form->focusChanged(this, focused);
+}
+
+std::vector<TControl *> TWinControl::accessibleChildren() const
+{
+    std::vector<TControl *> shown;
+    for (TControl *child : m_controls) {
+        if (!child->isDecoration())
+            shown.push_back(child);
+    }
+    return shown;
 }
 
 TWinControl::~TWinControl()

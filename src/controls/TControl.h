@@ -52,9 +52,9 @@ public:
     TColor parentColor() const;
 
     // A windowed control has a window of its own; a graphic control is painted on its parent.
-    virtual bool isWindowed() const = 0;
+    bool isWindowed() const { return m_traits.windowed; }
     // Whether Tab stops at it.
-    virtual bool isTabStop() const { return false; }
+    bool isTabStop() const { return m_traits.tabStop; }
 
     // The control's place when tabbing among its siblings (TForm::setTabOrder).
     std::optional<int> tabOrder() const { return m_tabOrder; }
@@ -68,6 +68,16 @@ public:
     String accessibleDescription() const { return m_accessibleDescription; }
     // Drawn only to look at (a shape nobody named): left out of what a screen reader reads.
     virtual bool isDecoration() const { return false; }
+    // All that a screen reader is told of the control.
+    virtual Backend::AccessibleDescription describe() const;
+    // Where the character at offset of its text (describe().text) is painted, in the
+    // control's coordinates.
+    virtual Backend::Rect characterBounds(std::size_t offset) const;
+    // What a screen reader finds inside it: its children that are not decoration.
+    virtual std::vector<TControl *> accessibleChildren() const { return {}; }
+    // What assistive technology's "do the default action" does (describe().action): a
+    // button is clicked. Nothing, where it has none.
+    virtual void doDefaultAction() { }
 
     Backend::ControlPeer &peer() const { return *m_peer; }
 
@@ -95,8 +105,8 @@ public:
     virtual void fontMetricsChanged() { }
 
 protected:
-    // The control takes the peer the back end makes for its kind.
-    TControl(TComponent *owner, Backend::PeerKind kind);
+    // The control takes the peer the back end makes for what it is.
+    TControl(TComponent *owner, const Backend::PeerTraits &traits);
     // The window's own constructor: its peer is a window.
     TControl(TComponent *owner, std::unique_ptr<Backend::ControlPeer> peer);
 
@@ -107,6 +117,7 @@ private:
     // Joins or leaves its parent's list of children, which the parent keeps.
     void tellParent(bool joining);
 
+    Backend::PeerTraits m_traits;
     std::unique_ptr<Backend::ControlPeer> m_peer;
     TWinControl *m_parent = nullptr;
     Backend::Rect m_bounds;
@@ -124,10 +135,9 @@ class TWinControl : public TControl
 public:
     ~TWinControl() override;
 
-    bool isWindowed() const override { return true; }
-
     // Its children, in the order they were given it.
     const std::vector<TControl *> &controls() const { return m_controls; }
+    std::vector<TControl *> accessibleChildren() const override;
 
 protected:
     using TControl::TControl;
@@ -141,9 +151,6 @@ private:
 // the order they were created, later ones on top. It never takes the keyboard focus.
 class TGraphicControl : public TControl
 {
-public:
-    bool isWindowed() const override { return false; }
-
 protected:
     using TControl::TControl;
 };

@@ -59,6 +59,14 @@ Backend::FormPeer &TForm::formPeer() const
     return static_cast<Backend::FormPeer &>(peer());
 }
 
+Backend::AccessibleDescription TForm::describe() const
+{
+    Backend::AccessibleDescription description = TWinControl::describe();
+    description.role = Backend::AccessibleRole::Window;
+    description.focusable = true;
+    return description;
+}
+
 void TForm::setCaption(const String &caption)
 {
     m_caption = caption;

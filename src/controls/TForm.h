@@ -32,6 +32,8 @@ public:
     String caption() const { return m_caption; }
     void setCaption(const String &caption);
     String accessibleName() const override { return m_caption; }
+    // A window, named by its title; it takes the focus when it is active.
+    Backend::AccessibleDescription describe() const override;
 
     // Outer position and size, frame included, at which the window opens.
     void setDesignedBounds(int left, int top, int width, int height);

@@ -4,7 +4,7 @@
 #include "Caption.h"
 
 TGroupBox::TGroupBox(TComponent *owner)
-    : TWinControl(owner, Backend::PeerKind::GroupBox)
+    : TWinControl(owner, { .windowed = true, .opaque = true })
 {
     setBounds(0, 0, DefaultWidth, DefaultHeight);
 }
@@ -21,6 +21,15 @@ void TGroupBox::setCaption(const String &caption)
 String TGroupBox::accessibleName() const
 {
     return givenAccessibleName().empty() ? Caption::plain(m_caption) : givenAccessibleName();
+}
+
+Backend::AccessibleDescription TGroupBox::describe() const
+{
+    Backend::AccessibleDescription description = TWinControl::describe();
+    description.role = Backend::AccessibleRole::Group;
+    if (givenAccessibleName().empty())
+        description.text = spokenCaption();
+    return description;
 }
 
 Backend::Rect TGroupBox::characterBounds(std::size_t offset) const

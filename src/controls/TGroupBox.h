@@ -19,6 +19,8 @@ public:
     Backend::Rect characterBounds(std::size_t offset) const override;
 
     String accessibleName() const override;
+    // A group, its title read as text where it shows.
+    Backend::AccessibleDescription describe() const override;
     void paint(Backend::Painter &painter) const override;
 
     // The classic etched frame, its caption breaking it at the top, drawn with the painter's

@@ -10,7 +10,7 @@ class TLabel : public TextControl<TGraphicControl>
 {
 public:
     explicit TLabel(TComponent *owner)
-        : TextControl(owner, Backend::PeerKind::Label, 0, true)
+        : TextControl(owner, { .windowed = false }, 0, true)
     {
     }
 };

@@ -2,7 +2,7 @@
 #include "TPanel.h"
 
 TPanel::TPanel(TComponent *owner)
-    : TWinControl(owner, Backend::PeerKind::Panel)
+    : TWinControl(owner, { .windowed = true, .opaque = true })
 {
     setBounds(0, 0, DefaultWidth, DefaultHeight);
 }

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 TShape::TShape(TComponent *owner)
-    : TGraphicControl(owner, Backend::PeerKind::Shape)
+    : TGraphicControl(owner, { .windowed = false })
 {
     setBounds(0, 0, DefaultWidth, DefaultHeight);
 }
@@ -33,6 +33,14 @@ Backend::Rect TShape::figureBounds() const
         return { 0, 0, width(), height() };
     const int diameter = std::min(width(), height());
     return { (width() - diameter) / 2, (height() - diameter) / 2, diameter, diameter };
+}
+
+Backend::AccessibleDescription TShape::describe() const
+{
+    Backend::AccessibleDescription description = TGraphicControl::describe();
+    description.role = Backend::AccessibleRole::Image;
+    description.bounds = figureBounds();
+    return description;
 }
 
 void TShape::paint(Backend::Painter &painter) const

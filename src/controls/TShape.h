@@ -31,6 +31,9 @@ public:
 
     // A shape nobody named is decoration (a ring drawn around a lamp, say).
     bool isDecoration() const override { return givenAccessibleName().empty(); }
+    // An image as large as what it paints: a circle's square, not the whole box, so that a
+    // screen reader reading the window line by line finds it on the line where it shows.
+    Backend::AccessibleDescription describe() const override;
 
     void paint(Backend::Painter &painter) const override;
 

@@ -12,7 +12,7 @@ public:
     static constexpr int Margin = 2;
 
     explicit TStaticText(TComponent *owner)
-        : TextControl(owner, Backend::PeerKind::StaticText, Margin, false)
+        : TextControl(owner, { .windowed = true, .opaque = true }, Margin, false)
     {
     }
 };

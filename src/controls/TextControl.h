@@ -11,10 +11,6 @@ class TextCaption
 public:
     virtual String caption() const = 0;
     virtual String spokenCaption() const = 0;
-    // Where the spoken caption's character at offset is painted, in the control's coordinates;
-    // a blank that spelling adds is an empty rectangle where the two characters meet.
-    virtual Backend::Rect characterBounds(std::size_t offset) const = 0;
-
 protected:
     ~TextCaption() = default;
 };
@@ -86,6 +82,19 @@ public:
         return name + u": " + spokenCaption();
     }
 
+    // Text, read as it is spoken. A text given a name of its own ("2 hoch 7" for a "2") has
+    // no text to read: the name says more than what it shows.
+    Backend::AccessibleDescription describe() const override
+    {
+        Backend::AccessibleDescription description = Base::describe();
+        description.role = Backend::AccessibleRole::Text;
+        if (this->givenAccessibleName().empty())
+            description.text = spokenCaption();
+        return description;
+    }
+
+    // Where the spoken caption's character at offset is painted; a blank that spelling adds
+    // is an empty rectangle where the two characters meet.
     Backend::Rect characterBounds(std::size_t offset) const override
     {
         const std::u16string_view caption = m_caption;
@@ -113,8 +122,9 @@ public:
     }
 
 protected:
-    TextControl(TComponent *owner, Backend::PeerKind kind, int margin, bool keepsRightEdge)
-        : Base(owner, kind)
+    TextControl(
+        TComponent *owner, const Backend::PeerTraits &traits, int margin, bool keepsRightEdge)
+        : Base(owner, traits)
         , m_margin(margin)
         , m_keepsRightEdge(keepsRightEdge)
     {

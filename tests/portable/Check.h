@@ -10,7 +10,8 @@
 
 // Tests that build for every platform the program runs on, without a test framework the
 // other platform lacks: each case compares what it saw with what it expected and prints
-// what differs; the program's exit status is the number of failed cases.
+// what differs; the program's exit status is 1 where any case failed, else 0 (a count of
+// failures would wrap to 0 at 256).
 class Check
 {
 public:
@@ -34,7 +35,7 @@ public:
     {
         std::printf("%s: %d cases, %d failed\n", m_testName, m_cases, m_failures);
         std::fflush(stdout);
-        return m_failures;
+        return m_failures == 0 ? 0 : 1;
     }
 
 private:

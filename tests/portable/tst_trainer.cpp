@@ -9,6 +9,8 @@
 #include "TApplication.h"
 #include "Unit1.h"
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -496,12 +498,13 @@ void highContrast(Check &check)
             replaced(plain, colours(row.designed, clBlack), colours(row.themed, clBtnText)));
     }
 
-    for (const TLabel *label : { form->Label4, form->HexLabel0 }) {
+    // Label4 is maroon, HexLabel0 in the window's text colour, which the theme gives.
+    const std::pair<const TLabel *, TColor> texts[]
+        = { { form->Label4, clBtnText }, { form->HexLabel0, clWindowText } };
+    for (const auto &[label, expected] : texts) {
         TextColours painter({ label->width(), label->height() });
         Contrast::Painter contrast(painter);
         label->paint(contrast);
-        const TColor expected
-            = isSystemColor(label->font().color) ? label->font().color : clBtnText;
         check.equal("the text of " + toUtf8(label->name()) + " in high contrast", painter.colours,
             std::vector<TColor> { expected });
     }
@@ -586,6 +589,93 @@ void accessibleNames(Check &check)
         "the close button reads without its mark", form->BitBtn3->accessibleName(), u"Schließen");
 }
 
+// All that a screen reader is told of a control, in one line: role | name | description |
+// text (- for none) | states | default action | shortcut | where it shows ("box" for the
+// control's own).
+std::string described(const TControl &control)
+{
+    static const char *const roles[] = { "window", "panel", "group", "text", "button", "image" };
+    const Backend::AccessibleDescription d = control.describe();
+    std::string states;
+    const std::pair<bool, const char *> flags[] = { { d.showing, "showing" },
+        { d.focusable, "focusable" }, { d.pressed, "pressed" }, { d.checkable, "checkable" },
+        { d.checked, "checked" } };
+    for (const auto &[set, name] : flags) {
+        if (set)
+            states += (states.empty() ? "" : ",") + std::string(name);
+    }
+    const Backend::Rect &b = d.bounds;
+    const std::string where = b == Backend::Rect { 0, 0, control.width(), control.height() }
+        ? "box"
+        : std::to_string(b.left) + "," + std::to_string(b.top) + " " + std::to_string(b.width)
+            + "x" + std::to_string(b.height);
+    return std::string(roles[int(d.role)]) + " | " + toUtf8(d.name) + " | "
+        + toUtf8(d.description) + " | " + (d.text ? toUtf8(*d.text) : "-") + " | " + states
+        + " | " + toUtf8(d.action) + " | " + toUtf8(d.shortcut) + " | " + where;
+}
+
+void descriptions(Check &check)
+{
+    struct Row
+    {
+        const char *name;
+        std::function<void(TForm1 &)> act; // from the start
+        std::function<const TControl *(TForm1 &)> control;
+        const char *expected;
+    };
+    const auto nothing = [](TForm1 &) { };
+    const Row rows[] = {
+        { "the window", nothing, [](TForm1 &f) { return &f; },
+            "window | Kalvoranz |  | - | showing,focusable |  |  | box" },
+        { "a bit button, off", nothing, [](TForm1 &) { return BitButtons[0]; },
+            "button | Bit 7 | aus | - | showing,focusable,checkable | Umschalten |  | box" },
+        { "a bit button, on", [](TForm1 &) { clickBit(7); },
+            [](TForm1 &) { return BitButtons[0]; },
+            "button | Bit 7 | an | - | showing,focusable,checkable,checked | Umschalten |  | "
+            "box" },
+        { "a bit button held down",
+            [](TForm1 &) { BitButtons[1]->pointerPress({ 5, 5 }); },
+            [](TForm1 &) { return BitButtons[1]; },
+            "button | Bit 6 | aus | - | showing,focusable,pressed,checkable | Umschalten |  | "
+            "box" },
+        { "RESET", nothing, [](TForm1 &f) { return f.BitBtn2; },
+            "button | RESET |  | - | showing,focusable | Drücken |  | box" },
+        { "the close button, its accelerator", nothing, [](TForm1 &f) { return f.BitBtn3; },
+            "button | Schließen |  | - | showing,focusable | Drücken | Alt+C | box" },
+        { "a lamp, its circle only", [](TForm1 &) { clickBit(0); },
+            [](TForm1 &) { return LampShapes[7]; },
+            "image | Lampe Bit 0: an |  | - | showing |  |  | 0,24 16x16" },
+        { "a readout, spoken digit by digit", [](TForm1 &) { clickBit(7); },
+            [](TForm1 &f) { return f.HexLabel; },
+            "text | Hex: 8 0 |  | 8 0 | showing |  |  | box" },
+        { "a text named otherwise has no text to read", nothing,
+            [](TForm1 &) { return BaseLabels[0]; },
+            "text | 2 hoch 7 |  | - | showing |  |  | box" },
+        { "a place value hidden", nothing, [](TForm1 &) { return WeightLabels[0]; },
+            "text | Stellenwert von Bit 7: 128 |  | - |  |  |  | box" },
+        { "the group box, its title", nothing, [](TForm1 &f) { return f.GroupBox1; },
+            "group | Gruppensteuerung |  | Gruppensteuerung | showing |  |  | box" },
+    };
+    for (const Row &row : rows) {
+        auto form = open();
+        row.act(*form);
+        check.equal(row.name, described(*row.control(*form)), std::string(row.expected));
+    }
+
+    // Assistive technology's default action is the layer's one entry: a button clicked.
+    auto form = open();
+    BitButtons[2]->doDefaultAction();
+    check.equal("the default action switches the bit", readouts(*form)[2], String(u"32"));
+    check.equal("the default action leaves the button up", BitButtons[2]->describe().pressed, false);
+    std::vector<const TControl *> children;
+    for (const TControl *child : form->Panel1->accessibleChildren())
+        children.push_back(child);
+    check.equal("the rings are left out of the panel's children",
+        std::find(children.begin(), children.end(), RingShapes[0]) == children.end(), true);
+    check.equal("the lamps are not",
+        std::find(children.begin(), children.end(), LampShapes[0]) != children.end(), true);
+}
+
 // What a screen reader is told after a switch: the bit's state and the byte, the hexadecimal
 // digit by digit, as a voice would otherwise read "80" as a decimal number; and after RESET.
 void announcements(Check &check)
@@ -634,6 +724,7 @@ int main(int, char *argv[])
     textSizes(check);
     namesAtStart(check);
     accessibleNames(check);
+    descriptions(check);
     announcements(check);
     return check.result();
 }

@@ -113,16 +113,18 @@ class AccessibleTree:
 
     def nodes(self):
         """The tree's objects that are not ignored, depth first, each with its name, role,
-        states and the DOM node it stands for."""
+        description, states, properties and the DOM node it stands for."""
         tree = {node["nodeId"]: node for node in self.page.accessible_tree()}
         found = []
 
         def walk(node):
             if not node.get("ignored"):
+                properties = {p["name"]: p["value"].get("value") for p in node.get("properties", [])}
                 found.append({"name": node.get("name", {}).get("value", ""),
                               "role": node.get("role", {}).get("value", ""),
-                              "states": {p["name"] for p in node.get("properties", [])
-                                         if p["value"].get("value") in (True, "true")},
+                              "description": node.get("description", {}).get("value", ""),
+                              "states": {name for name, value in properties.items() if value in (True, "true")},
+                              "properties": properties,
                               "dom": node.get("backendDOMNodeId")})
             for child in node.get("childIds", []):
                 if child in tree:
@@ -363,6 +365,34 @@ def reads_as_the_desktop(t):
     wait_until_equal("bit 7 pressed", lambda: "pressed" in t.reader.node("Bit 7")["states"], True)
 
 
+# A control of each kind as a screen reader finds it in Chromium's tree at start: its role, its
+# description, and the properties the layer decides (None: not there): a toggle's state, the
+# keys that click a button.
+AS_DESCRIBED = [
+    ("Kalvoranz", "application", "", {"pressed": None}),
+    ("Gruppensteuerung", "group", "", {}),
+    ("Hex: 0", "StaticText", "", {}),
+    ("2 hoch 7", "StaticText", "", {}),
+    ("Lampe Bit 7: aus", "image", "", {}),
+    ("Bit 7", "button", "aus", {"pressed": "false", "keyshortcuts": None}),
+    ("RESET", "button", "", {"pressed": None, "keyshortcuts": None}),
+    ("Schließen", "button", "", {"pressed": None, "keyshortcuts": "Alt+C"}),
+]
+
+
+def as_the_layer_describes(t):
+    """Each kind of control with the role, description and properties the layer gives it,
+    and a toggle's description and state as they change."""
+    def seen(name, properties):
+        node = t.reader.node(name)
+        return node["role"], node["description"], {p: node["properties"].get(p) for p in properties}
+    for name, role, description, properties in AS_DESCRIBED:
+        expect(f"{name}'s role, description and properties", seen(name, properties), (role, description, properties))
+    t.switch(7, True)
+    wait_until_equal("bit 7 once switched on", lambda: seen("Bit 7", ["pressed"]),
+                     ("button", "an", {"pressed": "true"}))
+
+
 def focus_scrolled_into_view(t):
     """In a viewport smaller than the window, the page scrolls; the control that takes the
     focus comes into view, there at start, and after Tab and Shift+Tab."""
@@ -423,7 +453,7 @@ NO_INSTANCE = """
 WebAssembly.Instance = function () { throw new RangeError('no memory for the test'); };
 WebAssembly.instantiate = function () { return new Promise(() => {}); };
 """
-REFUSED = "The browser started no WebAssembly: CompileError: refused for the test"
+REFUSED = "Der Browser startet kein WebAssembly: CompileError: refused for the test"
 
 
 def says_why_it_stopped(line, first_script=None, stop=None):
@@ -667,6 +697,7 @@ class PageTest(unittest.TestCase):
         ("Enter held clicks on every repeat", enter_repeats),
         ("Option+C on a Mac's keyboard ends the program", option_c_on_a_mac_ends),
         ("read as the desktop is", reads_as_the_desktop),
+        ("each kind of control as the layer describes it", as_the_layer_describes),
         ("looks like its reference pictures", looks_like_the_desktop),
         ("asks for nothing but itself and stores nothing", self_contained),
     ]],
@@ -685,9 +716,9 @@ class PageTest(unittest.TestCase):
     ("compiled in the background, failing there: said on the page",
      says_why_it_stopped(REFUSED, FAILING_IN_THE_BACKGROUND)),
     ("no instance to be had: said on the page, not tried again in the background",
-     says_why_it_stopped("The browser started no WebAssembly: RangeError: no memory for the test", NO_INSTANCE)),
+     says_why_it_stopped("Der Browser startet kein WebAssembly: RangeError: no memory for the test", NO_INSTANCE)),
     ("the program stopped by its runtime: said on the page, nothing answers then",
-     says_why_it_stopped("The program stopped: for the test", stop="abort('for the test')")),
+     says_why_it_stopped("Das Programm wurde abgebrochen: for the test", stop="abort('for the test')")),
 ])
 class FromAServer(PageTest):
     """The page from a web server."""

@@ -97,6 +97,16 @@ def drawn_as_in_chromium(t):
     expect_alike("after-clicks")
 
 
+# A control of each kind by the role WebKit computes for it from what the layer describes (in
+# Chromium's tree: test_browser.AS_DESCRIBED); a text is a plain element, read by its span.
+ROLES = {"Kalvoranz": "application", "Gruppensteuerung": "group", "Hex: 0": "generic", "Lampe Bit 7: aus": "image",
+         "Bit 7": "button", "Schließen": "button"}
+
+
+def roles_as_the_layer_describes(t):
+    expect("the roles WebKit computes", {name: t.role(name) for name in ROLES}, ROLES)
+
+
 class WebKitTest(test_browser.PageTest):
     Browser = webdriver.Browser
     Trainer = Trainer
@@ -105,6 +115,7 @@ class WebKitTest(test_browser.PageTest):
 @rows([
     *test_browser.ENGINE_ROWS,
     ("drawn as in Chromium where every engine draws alike", with_trainer(drawn_as_in_chromium)),
+    ("each kind of control in the role the layer describes", with_trainer(roles_as_the_layer_describes)),
 ])
 class FromAServer(WebKitTest):
     """The page from a web server."""

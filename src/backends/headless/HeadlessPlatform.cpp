@@ -8,7 +8,8 @@
 
 namespace {
 
-class HeadlessPeer : public Backend::FormPeer
+// What every peer does here, a window's too: nothing to show.
+template <class Peer> class HeadlessPeer : public Peer
 {
 public:
     explicit HeadlessPeer(TControl &control)
@@ -30,6 +31,19 @@ public:
     void takeFocus() override { m_control.focusChanged(true); }
     void accessibleChanged(Backend::AccessibleChange) override { }
 
+private:
+    TControl &m_control;
+};
+
+class HeadlessFormPeer : public HeadlessPeer<Backend::FormPeer>
+{
+public:
+    explicit HeadlessFormPeer(TForm &form)
+        : HeadlessPeer(form)
+        , m_form(form)
+    {
+    }
+
     void setCaption(const String &) override { }
     void setIcon(const String &) override { }
     void setDesignedBounds(const Backend::Rect &) override { }
@@ -39,25 +53,26 @@ public:
     // No window to be smaller than its content: all of it is in view.
     Backend::Rect visibleContent() const override
     {
-        const Backend::Size content = static_cast<const TForm &>(m_control).contentExtent();
+        const Backend::Size content = m_form.contentExtent();
         return { 0, 0, content.width, content.height };
     }
     void scrollTo(Backend::Point) override { }
 
 private:
-    TControl &m_control;
+    TForm &m_form;
 };
 
 class HeadlessPlatform : public Backend::Platform
 {
 public:
-    std::unique_ptr<Backend::ControlPeer> createPeer(TControl &control, Backend::PeerKind) override
+    std::unique_ptr<Backend::ControlPeer> createPeer(
+        TControl &control, const Backend::PeerTraits &) override
     {
-        return std::make_unique<HeadlessPeer>(control);
+        return std::make_unique<HeadlessPeer<Backend::ControlPeer>>(control);
     }
     std::unique_ptr<Backend::FormPeer> createFormPeer(TForm &form) override
     {
-        return std::make_unique<HeadlessPeer>(form);
+        return std::make_unique<HeadlessFormPeer>(form);
     }
     // Nothing can happen without a user: the loop ends at once.
     int run(TForm &) override { return 0; }

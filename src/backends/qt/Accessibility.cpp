@@ -4,11 +4,11 @@
 #include "QtControlWidget.h"
 #include "QtForm.h"
 #include "QtTypes.h"
-#include "TButton.h"
-#include "TShape.h"
-#include "TextControl.h"
+#include "TControl.h"
 
 #include <QAccessibleWidget>
+
+#include <algorithm>
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 #include <QHash>
 #include <QPointer>
@@ -21,7 +21,7 @@ TControl &controlOf(const QWidget *widget)
     return *QtControlWidget::controlOf(widget);
 }
 
-// A control's interface: the name, description and place the control layer gives it.
+// A control's interface: what the control layer says of it (TControl::describe).
 class AccessibleControl : public QAccessibleWidget
 {
 public:
@@ -34,35 +34,99 @@ public:
     {
         switch (kind) {
         case QAccessible::Name:
-            return toQString(control().accessibleName());
+            return toQString(description().name);
         case QAccessible::Description:
-            return toQString(control().accessibleDescription());
+            return toQString(description().description);
+        case QAccessible::Accelerator:
+            return toQString(description().shortcut);
         default:
             return QAccessibleWidget::text(kind);
         }
     }
 
+    // Where it shows: a shape's figure, not its whole box.
+    QRect rect() const override
+    {
+        const QRect shown = toQRect(description().bounds);
+        return { widget()->mapToGlobal(shown.topLeft()), shown.size() };
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        const Backend::AccessibleDescription described = description();
+        state.checkable = described.checkable;
+        state.checked = described.checked;
+        return state;
+    }
+
+    // The default action: Qt's own name for it, which the platform knows, and the layer's
+    // words for a user.
+    QStringList actionNames() const override
+    {
+        const Backend::AccessibleDescription described = description();
+        if (described.action.empty())
+            return {};
+        return { described.checkable ? toggleAction() : pressAction() };
+    }
+    QString localizedActionName(const QString &name) const override
+    {
+        return actionNames().contains(name) ? toQString(description().action)
+                                            : QAccessibleWidget::localizedActionName(name);
+    }
+    QStringList keyBindingsForAction(const QString &name) const override
+    {
+        const String shortcut = description().shortcut;
+        if (shortcut.empty() || !actionNames().contains(name))
+            return {};
+        return { toQString(shortcut) };
+    }
+    void doAction(const QString &name) override
+    {
+        if (actionNames().contains(name))
+            control().doDefaultAction();
+    }
+
+    // What a screen reader finds inside: the children the layer names, in the order Qt
+    // stacks their widgets.
+    int childCount() const override { return int(shownChildren().size()); }
+    QAccessibleInterface *child(int index) const override { return shownChildren().value(index); }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return int(shownChildren().indexOf(const_cast<QAccessibleInterface *>(child)));
+    }
+
 protected:
     TControl &control() const { return controlOf(widget()); }
+    Backend::AccessibleDescription description() const { return control().describe(); }
+
+private:
+    QList<QAccessibleInterface *> shownChildren() const
+    {
+        const std::vector<TControl *> named = control().accessibleChildren();
+        QList<QAccessibleInterface *> shown;
+        for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
+            QAccessibleInterface *node = QAccessibleWidget::child(i);
+            const TControl *child = node ? QtControlWidget::controlOf(node->object()) : nullptr;
+            if (child && std::find(named.begin(), named.end(), child) != named.end())
+                shown << node;
+        }
+        return shown;
+    }
 };
 
-// A label or static text, or a group box with its title. Its name says what it is ("Hex: 8
-// 0"); its text is what it shows, as it is spoken ("8 0" for "80"), which a screen reader
-// reading the window line by line finds beside the caption that names it, and a group box's
-// title on the line where it shows, not as tall as the box. A text given a name of its own
-// ("2 hoch 7" for a "2") has no text to read: the name says more than what it shows. The
-// text cannot be edited, selected or scrolled.
+// A control that shows text (a label, a static text, a group box's title) which a screen
+// reader reads as it is spoken ("8 0" for "80"), on the line where it shows, beside the
+// caption that names it. One whose name says more than what it shows has no text to read.
+// The text cannot be edited, selected or scrolled.
 class AccessibleText : public AccessibleControl, public QAccessibleTextInterface
 {
 public:
-    AccessibleText(QWidget *widget, QAccessible::Role role)
-        : AccessibleControl(widget, role)
-    {
-    }
+    using AccessibleControl::AccessibleControl;
 
     void *interface_cast(QAccessible::InterfaceType type) override
     {
-        if (type == QAccessible::TextInterface && control().givenAccessibleName().empty())
+        if (type == QAccessible::TextInterface && description().text)
             return static_cast<QAccessibleTextInterface *>(this);
         return QAccessibleWidget::interface_cast(type);
     }
@@ -71,13 +135,13 @@ public:
 
     QString text(int startOffset, int endOffset) const override
     {
-        return toQString(caption().spokenCaption()).mid(startOffset, endOffset - startOffset);
+        return spoken().mid(startOffset, endOffset - startOffset);
     }
-    int characterCount() const override { return int(caption().spokenCaption().size()); }
+    int characterCount() const override { return int(spoken().size()); }
 
     QRect characterRect(int offset) const override
     {
-        const QRect inControl = toQRect(caption().characterBounds(std::size_t(offset)));
+        const QRect inControl = toQRect(control().characterBounds(std::size_t(offset)));
         return { widget()->mapToGlobal(inControl.topLeft()), inControl.size() };
     }
 
@@ -110,98 +174,27 @@ public:
     void scrollToSubstring(int, int) override { }
 
 private:
-    const TextCaption &caption() const { return dynamic_cast<const TextCaption &>(control()); }
+    QString spoken() const { return toQString(description().text.value_or(String())); }
 };
 
-// A classic button: pressed to act, or where it switches something on and off, a toggle that
-// is checked while on.
-class AccessibleButton : public AccessibleControl
+QAccessible::Role qtRole(Backend::AccessibleRole role)
 {
-public:
-    explicit AccessibleButton(QWidget *widget)
-        : AccessibleControl(widget, QAccessible::Button)
-    {
+    switch (role) {
+    case Backend::AccessibleRole::Window:
+        return QAccessible::Window;
+    case Backend::AccessibleRole::Panel:
+        return QAccessible::Client;
+    case Backend::AccessibleRole::Group:
+        return QAccessible::Grouping;
+    case Backend::AccessibleRole::Text:
+        return QAccessible::StaticText;
+    case Backend::AccessibleRole::Button:
+        return QAccessible::Button;
+    case Backend::AccessibleRole::Image:
+        return QAccessible::Graphic;
     }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.checkable = button().isToggle();
-        state.checked = button().isToggle() && button().isToggledOn();
-        return state;
-    }
-
-    QStringList actionNames() const override
-    {
-        return { button().isToggle() ? toggleAction() : pressAction() };
-    }
-
-    void doAction(const QString &name) override
-    {
-        if (actionNames().contains(name))
-            button().Click();
-    }
-
-private:
-    TButton &button() const { return static_cast<TButton &>(control()); }
-};
-
-// A shape is an image as large as what it paints: a circle's square, not the whole control
-// (a lamp's 16 × 16 pixels, not its 16 × 65), so that a screen reader reading the window line
-// by line finds it on the line where it shows.
-class AccessibleShape : public AccessibleControl
-{
-public:
-    explicit AccessibleShape(QWidget *widget)
-        : AccessibleControl(widget, QAccessible::Graphic)
-    {
-    }
-
-    QRect rect() const override
-    {
-        const QRect figure = toQRect(static_cast<const TShape &>(control()).figureBounds());
-        return { widget()->mapToGlobal(figure.topLeft()), figure.size() };
-    }
-};
-
-// Decoration (a ring drawn around another shape, say) is left out: a screen reader would only
-// announce an unnamed image.
-bool isDecoration(const QAccessibleInterface *node)
-{
-    const TControl *control = QtControlWidget::controlOf(node->object());
-    return control && control->isDecoration();
+    return QAccessible::Client;
 }
-
-// A panel as assistive technology sees it: its controls, without their decoration.
-class AccessiblePanel : public AccessibleControl
-{
-public:
-    explicit AccessiblePanel(QWidget *widget)
-        : AccessibleControl(widget, QAccessible::Client)
-    {
-    }
-
-    int childCount() const override { return int(shownChildren().size()); }
-
-    QAccessibleInterface *child(int index) const override { return shownChildren().value(index); }
-
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        return int(shownChildren().indexOf(const_cast<QAccessibleInterface *>(child)));
-    }
-
-private:
-    QList<QAccessibleInterface *> shownChildren() const
-    {
-        QList<QAccessibleInterface *> shown;
-        for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
-            QAccessibleInterface *node = QAccessibleWidget::child(i);
-            if (node && !isDecoration(node))
-                shown << node;
-        }
-        return shown;
-    }
-};
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 // Qt before 6.8 has no announcements: a notification of the window is shown for a moment
@@ -295,22 +288,14 @@ public:
 
 QAccessibleInterface *classicControls(const QString &, QObject *object)
 {
-    if (const auto *control = qobject_cast<QtControlWidget *>(object)) {
-        QWidget *widget = static_cast<QWidget *>(object);
-        switch (control->kind()) {
-        case Backend::PeerKind::Label:
-        case Backend::PeerKind::StaticText:
-            return new AccessibleText(widget, QAccessible::StaticText);
-        case Backend::PeerKind::Button:
-            return new AccessibleButton(widget);
-        case Backend::PeerKind::Shape:
-            return new AccessibleShape(widget);
-        case Backend::PeerKind::Panel:
-            return new AccessiblePanel(widget);
-        case Backend::PeerKind::GroupBox:
-            return new AccessibleText(widget, QAccessible::Grouping);
-        }
-        return nullptr;
+    if (auto *widget = qobject_cast<QtControlWidget *>(object)) {
+        const Backend::AccessibleDescription described = widget->control().describe();
+        const QAccessible::Role role = qtRole(described.role);
+        // A role that may show text reads it where the layer gives it.
+        if (described.role == Backend::AccessibleRole::Text
+            || described.role == Backend::AccessibleRole::Group)
+            return new AccessibleText(widget, role);
+        return new AccessibleControl(widget, role);
     }
     auto *form = qobject_cast<QtForm *>(object);
     if (form && form->isWindow())

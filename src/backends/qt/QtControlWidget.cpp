@@ -66,14 +66,14 @@ Backend::KeyEvent toKeyEvent(const QKeyEvent &event)
     return key;
 }
 
-QtControlWidget::QtControlWidget(TControl &control, Backend::PeerKind kind)
+QtControlWidget::QtControlWidget(TControl &control, const Backend::PeerTraits &traits)
     : m_control(control)
-    , m_kind(kind)
+    , m_traits(traits)
 {
-    setFocusPolicy(kind == Backend::PeerKind::Button ? Qt::StrongFocus : Qt::NoFocus);
-    // Buttons and panels paint every pixel of their rectangles: Qt need not paint what lies
-    // beneath them first, whenever it repaints (a press and a release each repaint a button).
-    if (kind == Backend::PeerKind::Button || kind == Backend::PeerKind::Panel)
+    setFocusPolicy(traits.tabStop ? Qt::StrongFocus : Qt::NoFocus);
+    // Qt need not paint what lies beneath a control that paints every pixel of its
+    // rectangle, whenever it repaints (a press and a release each repaint a button).
+    if (traits.windowed && traits.opaque)
         setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -81,11 +81,6 @@ TControl *QtControlWidget::controlOf(const QObject *object)
 {
     const auto *widget = qobject_cast<const QtControlWidget *>(object);
     return widget ? &widget->control() : nullptr;
-}
-
-bool QtControlWidget::isGraphic() const
-{
-    return m_kind == Backend::PeerKind::Label || m_kind == Backend::PeerKind::Shape;
 }
 
 void QtControlWidget::stackBelowWindowedSiblings()

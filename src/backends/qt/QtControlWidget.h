@@ -16,10 +16,9 @@ class QtControlWidget : public QWidget
     Q_OBJECT
 
 public:
-    QtControlWidget(TControl &control, Backend::PeerKind kind);
+    QtControlWidget(TControl &control, const Backend::PeerTraits &traits);
 
     TControl &control() const { return m_control; }
-    Backend::PeerKind kind() const { return m_kind; }
 
     // The control's widget, or null where the widget shows no control.
     static TControl *controlOf(const QObject *object);
@@ -38,11 +37,11 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    bool isGraphic() const;
+    bool isGraphic() const { return !m_traits.windowed; }
     void stackBelowWindowedSiblings();
 
     TControl &m_control;
-    const Backend::PeerKind m_kind;
+    const Backend::PeerTraits m_traits;
 };
 
 // A key as the control layer knows it.

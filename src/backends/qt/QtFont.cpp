@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QtFont.h"
 
+#include "Faces.h"
 #include "Machine.h"
 #include "QtTypes.h"
 
@@ -17,8 +18,8 @@ namespace QtFont {
 
 QFont toQFont(const TFont &font, qreal devicePixelRatio)
 {
-    return Machine::font(
-        toQString(font.name), font.height, font.bold, font.italic, devicePixelRatio);
+    return Machine::font(toQString(font.name), font.height, font.bold, font.italic,
+        Faces::standInServes(font, devicePixelRatio));
 }
 
 void applyTo(const TFont &font, QWidget *widget)

@@ -152,9 +152,10 @@ public:
     }
 
     std::unique_ptr<Backend::ControlPeer> createPeer(
-        TControl &control, Backend::PeerKind kind) override
+        TControl &control, const Backend::PeerTraits &traits) override
     {
-        return std::make_unique<QtPeer<Backend::ControlPeer>>(new QtControlWidget(control, kind));
+        return std::make_unique<QtPeer<Backend::ControlPeer>>(
+            new QtControlWidget(control, traits));
     }
     std::unique_ptr<Backend::FormPeer> createFormPeer(TForm &form) override
     {

@@ -2,12 +2,14 @@
 #pragma once
 
 // The page's side of the web back end (dom.js): elements by number, their canvases, the
-// page's fonts, focus and live regions. Texts go as UTF-16 with their length in code units.
+// page's fonts, focus and live regions. Texts go as UTF-16 with their length in code units;
+// the numbers that stand for something are the layer's (Backend.h, Colors.h) or the page's
+// (PageCodes.h), which the page reads from those headers when it is built.
 extern "C" {
 
-// Element kinds: as Backend::PeerKind, and the window's client area. A graphic control's
-// element (graphic: a label's, a shape's) has no canvas: it is painted on its parent's.
-void kalvoranzDomCreate(int id, int kind, bool graphic);
+// element: a Page::Element. A graphic control's element has no canvas: it is painted on its
+// parent's.
+void kalvoranzDomCreate(int id, int element);
 void kalvoranzDomRemove(int id);
 void kalvoranzDomSetParent(int id, int parent);
 // A control's place on its parent; for the window its outer size. The size of its surface,
@@ -15,9 +17,11 @@ void kalvoranzDomSetParent(int id, int parent);
 int kalvoranzDomSetBounds(int id, int left, int top, int width, int height);
 void kalvoranzDomSetVisible(int id, int visible);
 void kalvoranzDomSetName(int id, const char16_t *name, int length);
-// pressed: -1 where the control is no toggle; decoration: left out of what is read.
-void kalvoranzDomSetAccessible(int id, const char16_t *name, int nameLength,
-    const char16_t *description, int descriptionLength, int pressed, int decoration);
+// What a screen reader is told of the control (Backend::AccessibleDescription): role a
+// Backend::AccessibleRole; leftOut: not among what a screen reader finds in its parent.
+void kalvoranzDomSetAccessible(int id, int role, const char16_t *name, int nameLength,
+    const char16_t *description, int descriptionLength, const char16_t *shortcut,
+    int shortcutLength, int checkable, int checked, int leftOut);
 void kalvoranzDomRequestPaint(int id);
 void kalvoranzDomFocus(int id);
 
@@ -45,7 +49,10 @@ void kalvoranzDomNoGlyph(int left, int top);
 void kalvoranzDomSetCaption(const char16_t *caption, int length);
 void kalvoranzDomSetIcon(const char16_t *name, int length);
 void kalvoranzDomShow(int id);
-void kalvoranzDomClose();
+// The page once the program has ended, where it may not close itself: a line and a button
+// that starts the program again.
+void kalvoranzDomClose(
+    const char16_t *line, int lineLength, const char16_t *startAgain, int startAgainLength);
 void kalvoranzDomAnnounce(const char16_t *message, int length);
 // The part of the client area in the viewport: its left, top, width and height, in order.
 void kalvoranzDomVisibleContent(int *bounds);

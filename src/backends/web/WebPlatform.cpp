@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The control layer in a web page: each control an element of the page (a real button for
-// a button), painted on a canvas of its own by the layer's painting, named for assistive
-// technology by ARIA attributes; the page's keys, pointer and focus handed to the layer.
-// What the page itself does is in dom.js.
+// a tab stop), painted on a canvas of its own by the layer's painting, told to assistive
+// technology by ARIA attributes from what the layer says of it (TControl::describe); the
+// page's keys, pointer and focus handed to the layer. What the page itself does is in dom.js.
 #include "Caption.h"
 #include "Dom.h"
-#include "TButton.h"
+#include "PageCodes.h"
 #include "TControl.h"
 #include "TForm.h"
 #include "TGroupBox.h"
+#include "Words.h"
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -67,51 +69,107 @@ int textWidth(const String &css, std::u16string_view text)
     return kalvoranzDomTextWidth(css.data(), int(css.size()), text.data(), int(text.size()));
 }
 
-class WebPeer;
-// Every peer by its number, which the page knows its element by; 0 is none.
-std::vector<WebPeer *> peers { nullptr };
-WebPeer *mainWindow = nullptr;
+class Element;
+// Every element by its number, which the page knows it by; 0 is none.
+std::vector<Element *> elements { nullptr };
 
-class WebPeer : public Backend::FormPeer
+// The page's element that shows a control: every peer is one. A graphic control (a label, a
+// shape) is painted on its parent's canvas, after the parent, in the order the parent was
+// given them; its element is there for assistive technology and the pointer.
+class Element
 {
 public:
-    // A graphic control (a label, a shape) is painted on its parent's canvas, after the
-    // parent, in the order the parent was given them; its element is there for assistive
-    // technology and the pointer.
-    WebPeer(TControl &control, int kind)
+    Element(TControl &control, Page::Element kind)
         : m_control(control)
-        , m_id(int(peers.size()))
-        , m_graphic(kind == int(Backend::PeerKind::Label) || kind == int(Backend::PeerKind::Shape))
+        , m_id(int(elements.size()))
+        , m_graphic(kind == Page::Element::Graphic)
     {
-        peers.push_back(this);
-        kalvoranzDomCreate(m_id, kind, m_graphic);
+        elements.push_back(this);
+        kalvoranzDomCreate(m_id, int(kind));
     }
-    ~WebPeer() override
+    virtual ~Element()
     {
-        peers[std::size_t(m_id)] = nullptr;
+        elements[std::size_t(m_id)] = nullptr;
         kalvoranzDomRemove(m_id);
         if (m_graphic)
-            repaint();
+            requestPaint();
     }
 
-    static WebPeer *byId(int id)
+    static Element *byId(int id)
     {
-        if (id <= 0 || std::size_t(id) >= peers.size())
+        if (id <= 0 || std::size_t(id) >= elements.size())
             return nullptr;
-        return peers[std::size_t(id)];
+        return elements[std::size_t(id)];
     }
 
     TControl &control() const { return m_control; }
     bool graphic() const { return m_graphic; }
     Backend::Size size() const { return m_size; }
 
-    void setParent(Backend::ControlPeer *parent) override
+    void requestPaint()
     {
-        repaint();
-        m_parentId = parent ? static_cast<WebPeer *>(parent)->m_id : 0;
+        if (!m_graphic)
+            kalvoranzDomRequestPaint(m_id);
+        else if (Element *parent = byId(m_parentId))
+            parent->requestPaint();
+    }
+
+    // All from describe(); what is left out is what the parent does not count among what a
+    // screen reader finds in it (decoration).
+    void updateAccessible()
+    {
+        const Backend::AccessibleDescription said = m_control.describe();
+        kalvoranzDomSetAccessible(m_id, int(said.role), said.name.data(), int(said.name.size()),
+            said.description.data(), int(said.description.size()), said.shortcut.data(),
+            int(said.shortcut.size()), said.checkable, said.checked, leftOut());
+    }
+
+protected:
+    void setParentElement(Element *parent)
+    {
+        requestPaint();
+        m_parentId = parent ? parent->m_id : 0;
         kalvoranzDomSetParent(m_id, m_parentId);
         updateAccessible();
-        repaint();
+        requestPaint();
+    }
+
+    void place(const Backend::Rect &bounds)
+    {
+        const int size
+            = kalvoranzDomSetBounds(m_id, bounds.left, bounds.top, bounds.width, bounds.height);
+        m_size = { size & 0xFFFF, size >> 16 };
+        requestPaint();
+    }
+
+    TControl &m_control;
+    const int m_id;
+    const bool m_graphic;
+    TFont m_font;
+
+private:
+    bool leftOut() const
+    {
+        const TWinControl *parent = m_control.parent();
+        if (!parent)
+            return false;
+        const std::vector<TControl *> read = parent->accessibleChildren();
+        return std::find(read.begin(), read.end(), &m_control) == read.end();
+    }
+
+    int m_parentId = 0;
+    Backend::Size m_size;
+};
+
+// A peer, a control's or a window's, on its element.
+template <class Peer> class ElementPeer : public Peer, public Element
+{
+public:
+    using Element::Element;
+
+    void setParent(Backend::ControlPeer *parent) override
+    {
+        setParentElement(dynamic_cast<Element *>(parent));
     }
     void setName(const String &name) override
     {
@@ -122,12 +180,12 @@ public:
     {
         kalvoranzDomSetVisible(m_id, visible);
         if (m_graphic)
-            repaint();
+            requestPaint();
     }
     void setFont(const TFont &font) override
     {
         m_font = font;
-        repaint();
+        requestPaint();
     }
     Backend::Size textExtent(std::u16string_view text) const override
     {
@@ -135,15 +193,32 @@ public:
         const FontMetrics metrics = metricsOf(css);
         return { textWidth(css, text), metrics.ascent + metrics.descent };
     }
-    void repaint() override
-    {
-        if (!m_graphic)
-            kalvoranzDomRequestPaint(m_id);
-        else if (WebPeer *parent = byId(m_parentId))
-            parent->repaint();
-    }
+    void repaint() override { requestPaint(); }
     void takeFocus() override { kalvoranzDomFocus(m_id); }
     void accessibleChanged(Backend::AccessibleChange) override { updateAccessible(); }
+};
+
+using WebControlPeer = ElementPeer<Backend::ControlPeer>;
+
+class WebFormPeer;
+WebFormPeer *mainWindow = nullptr;
+
+// The window: its frame, and its client area as its element.
+class WebFormPeer final : public ElementPeer<Backend::FormPeer>
+{
+public:
+    explicit WebFormPeer(TForm &form)
+        : ElementPeer(form, Page::Element::Window)
+        , m_form(form)
+    {
+    }
+    ~WebFormPeer() override
+    {
+        if (mainWindow == this)
+            mainWindow = nullptr;
+    }
+
+    TForm &form() const { return m_form; }
 
     void setCaption(const String &caption) override
     {
@@ -163,13 +238,18 @@ public:
     void show() override
     {
         mainWindow = this;
-        for (WebPeer *peer : peers) {
-            if (peer)
-                peer->updateAccessible();
+        for (Element *element : elements) {
+            if (element)
+                element->updateAccessible();
         }
         kalvoranzDomShow(m_id);
     }
-    void close() override { kalvoranzDomClose(); }
+    void close() override
+    {
+        const String line = m_form.caption() + String(Words::HasEnded);
+        kalvoranzDomClose(
+            line.data(), int(line.size()), Words::StartAgain.data(), int(Words::StartAgain.size()));
+    }
     void announce(const String &message) override
     {
         kalvoranzDomAnnounce(message.data(), int(message.size()));
@@ -186,30 +266,7 @@ public:
     }
 
 private:
-    void place(const Backend::Rect &bounds)
-    {
-        const int size
-            = kalvoranzDomSetBounds(m_id, bounds.left, bounds.top, bounds.width, bounds.height);
-        m_size = { size & 0xFFFF, size >> 16 };
-        repaint();
-    }
-
-    void updateAccessible()
-    {
-        const String name = m_control.accessibleName();
-        const String description = m_control.accessibleDescription();
-        const auto *button = dynamic_cast<const TButton *>(&m_control);
-        const int pressed = button && button->isToggle() ? int(button->isToggledOn()) : -1;
-        kalvoranzDomSetAccessible(m_id, name.data(), int(name.size()), description.data(),
-            int(description.size()), pressed, m_control.isDecoration());
-    }
-
-    TControl &m_control;
-    const int m_id;
-    const bool m_graphic;
-    int m_parentId = 0;
-    Backend::Size m_size;
-    TFont m_font;
+    TForm &m_form;
 };
 
 // Paints on a control's canvas, in layout pixels; the page maps them onto device pixels.
@@ -296,14 +353,18 @@ private:
 class WebPlatform : public Backend::Platform
 {
 public:
+    // Tab stops are buttons, the only element here that takes the focus.
     std::unique_ptr<Backend::ControlPeer> createPeer(
-        TControl &control, Backend::PeerKind kind) override
+        TControl &control, const Backend::PeerTraits &traits) override
     {
-        return std::make_unique<WebPeer>(control, int(kind));
+        const Page::Element kind = !traits.windowed ? Page::Element::Graphic
+            : traits.tabStop                        ? Page::Element::Button
+                                                    : Page::Element::Windowed;
+        return std::make_unique<WebControlPeer>(control, kind);
     }
     std::unique_ptr<Backend::FormPeer> createFormPeer(TForm &form) override
     {
-        return std::make_unique<WebPeer>(form, FormKind);
+        return std::make_unique<WebFormPeer>(form);
     }
     // The page's own loop runs on: the program lives on after main() has returned.
     int run(TForm &) override
@@ -317,20 +378,18 @@ public:
     {
         kalvoranzDomProgramError(line.data(), int(line.size()));
     }
-
-    // The kind dom.js makes a window's client area of, after Backend::PeerKind's.
-    static constexpr int FormKind = 100;
 };
 
 TControl *controlById(int id)
 {
-    WebPeer *peer = WebPeer::byId(id);
-    return peer ? &peer->control() : nullptr;
+    Element *element = Element::byId(id);
+    return element ? &element->control() : nullptr;
 }
 
 Backend::Modifiers toModifiers(int bits)
 {
-    return { (bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0 };
+    return { (bits & Page::Shift) != 0, (bits & Page::Control) != 0, (bits & Page::Alt) != 0,
+        (bits & Page::Meta) != 0 };
 }
 
 } // namespace
@@ -340,12 +399,12 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void kalvoranzPaint(int id)
 {
-    WebPeer *peer = WebPeer::byId(id);
-    if (!peer || peer->graphic())
+    Element *element = Element::byId(id);
+    if (!element || element->graphic())
         return;
     kalvoranzDomBeginPaint(id, 0, 0);
-    CanvasPainter whole(peer->size());
-    const TControl &control = peer->control();
+    CanvasPainter whole(element->size());
+    const TControl &control = element->control();
     control.draw(whole);
     const auto *container = dynamic_cast<const TWinControl *>(&control);
     for (const TControl *child : container ? container->controls() : std::vector<TControl *>()) {
@@ -363,7 +422,7 @@ EMSCRIPTEN_KEEPALIVE void kalvoranzKey(
 {
     TControl *control = controlById(id);
     if (!control && mainWindow)
-        control = &mainWindow->control();
+        control = &mainWindow->form();
     if (!control)
         return;
     const Backend::KeyEvent event { Backend::Key(key), char16_t(character), toModifiers(modifiers),
@@ -374,22 +433,27 @@ EMSCRIPTEN_KEEPALIVE void kalvoranzKey(
         control->keyRelease(event);
 }
 
-// phase: 0 pressed, 1 moved, 2 released, 3 taken away by the browser; at a point in the
-// control's own coordinates.
+// phase: a Page::PointerPhase; at a point in the control's own coordinates.
 EMSCRIPTEN_KEEPALIVE void kalvoranzPointer(int id, int phase, int x, int y)
 {
     TControl *control = controlById(id);
     if (!control)
         return;
     const Backend::Point point { x, y };
-    if (phase == 0)
+    switch (Page::PointerPhase(phase)) {
+    case Page::PointerPhase::Pressed:
         control->pointerPress(point);
-    else if (phase == 1)
+        break;
+    case Page::PointerPhase::Moved:
         control->pointerMove(point);
-    else if (phase == 2)
+        break;
+    case Page::PointerPhase::Released:
         control->pointerRelease(point);
-    else
+        break;
+    case Page::PointerPhase::TakenAway:
         control->pointerCancel();
+        break;
+    }
 }
 
 EMSCRIPTEN_KEEPALIVE void kalvoranzFocus(int id, int focused)
@@ -398,19 +462,19 @@ EMSCRIPTEN_KEEPALIVE void kalvoranzFocus(int id, int focused)
         control->focusChanged(focused != 0);
 }
 
-// Assistive technology's default action: a button is clicked.
+// Assistive technology's default action, as the control has it (a button is clicked).
 EMSCRIPTEN_KEEPALIVE void kalvoranzDefaultAction(int id)
 {
-    if (auto *button = dynamic_cast<TButton *>(controlById(id)))
-        button->Click();
+    if (TControl *control = controlById(id))
+        control->doDefaultAction();
 }
 
 // Everything painted anew: the browser's forced colours changed.
 EMSCRIPTEN_KEEPALIVE void kalvoranzRepaintAll()
 {
-    for (WebPeer *peer : peers) {
-        if (peer)
-            peer->repaint();
+    for (Element *element : elements) {
+        if (element)
+            element->requestPaint();
     }
 }
 
@@ -418,9 +482,9 @@ EMSCRIPTEN_KEEPALIVE void kalvoranzRepaintAll()
 // fit themselves to it, as on a desktop when the screen serves the fonts anew.
 EMSCRIPTEN_KEEPALIVE void kalvoranzRatioChanged()
 {
-    for (WebPeer *peer : peers) {
-        if (peer)
-            peer->control().fontMetricsChanged();
+    for (Element *element : elements) {
+        if (element)
+            element->control().fontMetricsChanged();
     }
     kalvoranzRepaintAll();
 }
@@ -429,7 +493,7 @@ EMSCRIPTEN_KEEPALIVE void kalvoranzRatioChanged()
 EMSCRIPTEN_KEEPALIVE void kalvoranzCloseWindow()
 {
     if (mainWindow)
-        static_cast<TForm &>(mainWindow->control()).close();
+        mainWindow->form().close();
 }
 }
 

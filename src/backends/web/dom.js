@@ -16,9 +16,31 @@ mergeInto(LibraryManager.library, {
     },
     windowId: 0,
     announcements: 0,
-    // Backend::PeerKind, and the window's client area.
-    kinds: { panel: 0, groupBox: 1, staticText: 2, label: 3, button: 4, shape: 5, form: 100 },
-    keys: { Tab: 1, Enter: 2, ' ': 3, Escape: 4, ArrowLeft: 5, ArrowUp: 6, ArrowRight: 7, ArrowDown: 8 },
+    // The number that stands for a name of one of the layer's enums or constants (Backend.h,
+    // Colors.h) or the page's (PageCodes.h), as the page has them from those headers
+    // (make_page.py's kalvoranzTables). A name not there is a page built from other headers
+    // than this script was written for.
+    code: function (table, name) {
+      const codes = kalvoranzTables[table];
+      if (!codes || !Object.prototype.hasOwnProperty.call(codes, name))
+        throw new Error(`the page has no ${table} ${name}`);
+      return codes[name];
+    },
+    // The name of a number of one of those tables.
+    nameOf: function (table, code) {
+      const codes = kalvoranzTables[table];
+      const name = Object.keys(codes).find((key) => codes[key] === code);
+      if (name === undefined)
+        throw new Error(`the page has no ${table} numbered ${code}`);
+      return name;
+    },
+    // The keys the layer acts on, by the page's names for them: their Backend::Key.
+    keyNames: { Tab: 'Tab', Enter: 'Enter', ' ': 'Space', Escape: 'Escape', ArrowLeft: 'Left', ArrowUp: 'Up',
+      ArrowRight: 'Right', ArrowDown: 'Down' },
+    // How the page says each of the layer's roles (Backend::AccessibleRole): by an ARIA role, or
+    // by its element alone (a panel a plain one, a button its <button>, a text the span that
+    // says it).
+    ariaRoles: { Window: 'application', Panel: null, Group: 'group', Text: null, Button: 'button', Image: 'img' },
 
     text: function (pointer, length) {
       return String.fromCharCode.apply(null, HEAPU16.subarray(pointer >> 1, (pointer >> 1) + length));
@@ -44,20 +66,21 @@ mergeInto(LibraryManager.library, {
         this.forced = window.matchMedia('(forced-colors: active)').matches ? this.readSystemColours() : null;
       return this.forced;
     },
-    // The layer's system colours as CSS names them. The window's ground is the buttons' face,
-    // so texts take the buttons' text colour; bevels are the buttons' border on their dark
-    // sides, their face on the light ones.
-    systemColours: { 8: 'ButtonText', 13: 'Highlight', 15: 'ButtonFace', 16: 'ButtonBorder', 18: 'ButtonText',
-      20: 'ButtonFace', 21: 'ButtonBorder', 22: 'ButtonFace' },
+    // The layer's system colours (Colors.h) as CSS names them. The window's ground is the
+    // buttons' face, so texts take the buttons' text colour; bevels are the buttons' border on
+    // their dark sides, their face on the light ones.
+    systemColours: { clWindowText: 'ButtonText', clHighlight: 'Highlight', clBtnFace: 'ButtonFace',
+      clBtnShadow: 'ButtonBorder', clBtnText: 'ButtonText', clBtnHighlight: 'ButtonFace', cl3DDkShadow: 'ButtonBorder',
+      cl3DLight: 'ButtonFace' },
     readSystemColours: function () {
       const probe = document.createElement('div');
       probe.style.forcedColorAdjust = 'none';
       document.documentElement.append(probe);
       const colours = {};
-      for (const index in this.systemColours) {
-        probe.style.color = this.systemColours[index];
+      for (const name in this.systemColours) {
+        probe.style.color = this.systemColours[name];
         const [red, green, blue] = getComputedStyle(probe).color.match(/\d+/g).map(Number);
-        colours[index] = red << 16 | green << 8 | blue;
+        colours[this.code('SystemColor', name)] = red << 16 | green << 8 | blue;
       }
       probe.remove();
       return colours;
@@ -120,7 +143,6 @@ mergeInto(LibraryManager.library, {
       this.markRatio();
       const frame = document.createElement('div');
       frame.className = 'window';
-      frame.setAttribute('role', 'application');
       // The caption's title is the window's first line for a screen reader that reads the
       // page: at the top of it Orca says the window rather than the line there, which had
       // been the first readout.
@@ -187,6 +209,9 @@ mergeInto(LibraryManager.library, {
     listenToPage: function () {
       const page = this;
       page.listening = true;
+      page.keys = new Map(Object.keys(page.keyNames).map((key) => [key, page.code('Key', page.keyNames[key])]));
+      page.otherKey = page.code('Key', 'Other');
+      page.modifierBits = ['Shift', 'Control', 'Alt', 'Meta'].map((name) => page.code('Modifier', name));
       window.addEventListener('keydown', (event) => page.key(event, 1), true);
       window.addEventListener('keyup', (event) => page.key(event, 0), true);
       // The pointer, to the control pressed until it is released. It is listened to on the
@@ -198,23 +223,23 @@ mergeInto(LibraryManager.library, {
           return;
         event.preventDefault();
         element.setPointerCapture(event.pointerId);
-        page.pointer(element, 0, event);
+        page.pointer(element, 'Pressed', event);
       }, true);
       window.addEventListener('pointermove', (event) => {
         const element = page.controlOf(event.target);
         if (element && element.hasPointerCapture(event.pointerId))
-          page.pointer(element, 1, event);
+          page.pointer(element, 'Moved', event);
       }, true);
       window.addEventListener('pointerup', (event) => {
         const element = page.controlOf(event.target);
         if (element && event.button === 0 && element.hasPointerCapture(event.pointerId))
-          page.pointer(element, 2, event);
+          page.pointer(element, 'Released', event);
       }, true);
       // A touch the browser takes for scrolling or zooming after all.
       window.addEventListener('pointercancel', (event) => {
         const element = page.controlOf(event.target);
         if (element && element.hasPointerCapture(event.pointerId))
-          page.pointer(element, 3, event);
+          page.pointer(element, 'TakenAway', event);
       }, true);
       // The press gives the focus as the layer decides, not as the page would.
       window.addEventListener('mousedown', (event) => {
@@ -242,27 +267,29 @@ mergeInto(LibraryManager.library, {
       context.fillRect(x, y, right - x, bottom - y);
       context.restore();
     },
+    // phase: a name of Page::PointerPhase.
     pointer: function (element, phase, event) {
       const bounds = element.getBoundingClientRect();
-      Module['_kalvoranzPointer'](element.kalvoranzId, phase, Math.floor(event.clientX - bounds.left),
-        Math.floor(event.clientY - bounds.top));
+      Module['_kalvoranzPointer'](element.kalvoranzId, this.code('PointerPhase', phase),
+        Math.floor(event.clientX - bounds.left), Math.floor(event.clientY - bounds.top));
     },
     // Keys go to the layer before the page acts on them, except the browser's own shortcuts.
     key: function (event, pressed) {
       if (this.stopped())
         return;
       // WebKitGTK names Shift+Tab "Unidentified": such a key by its place.
-      const key = this.keys[event.key === 'Unidentified' ? event.code : event.key] || 0;
+      const key = this.keys.get(event.key === 'Unidentified' ? event.code : event.key);
       const typed = this.typed(event);
       const character = typed.length === 1 ? typed.charCodeAt(0) : 0;
-      if (!key && (!character || event.ctrlKey || event.metaKey))
+      if (key === undefined && (!character || event.ctrlKey || event.metaKey))
         return;
       event.preventDefault();
       event.stopPropagation();
-      const modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0)
-        | (event.metaKey ? 8 : 0);
-      Module['_kalvoranzKey'](this.idOf(document.activeElement), pressed, key, character, modifiers,
-        event.repeat ? 1 : 0);
+      const [shift, control, alt, meta] = this.modifierBits;
+      const modifiers = (event.shiftKey ? shift : 0) | (event.ctrlKey ? control : 0) | (event.altKey ? alt : 0)
+        | (event.metaKey ? meta : 0);
+      Module['_kalvoranzKey'](this.idOf(document.activeElement), pressed, key === undefined ? this.otherKey : key,
+        character, modifiers, event.repeat ? 1 : 0);
     },
     // The character a key stands for. On a Mac, Option with a letter types another character
     // (Option+C: "ç"); the letter on the key counts then, as it does with Alt elsewhere. The
@@ -284,19 +311,20 @@ mergeInto(LibraryManager.library, {
       }
       this.context = null;
     },
-    // The page once the program has ended: a line, and a button that starts it again.
-    end: function () {
+    // The page once the program has ended: a line, and a button that starts it again, in the
+    // layer's words.
+    end: function (line, startAgain) {
       this.ended = true;
       const page = this.page();
       page.replaceChildren();
       const said = document.createElement('p');
       said.className = 'ended';
       said.id = 'ended';
-      said.textContent = 'Kalvoranz ist beendet.';
+      said.textContent = line;
       const again = document.createElement('button');
       again.type = 'button';
       again.className = 'again';
-      again.textContent = 'Neu starten';
+      again.textContent = startAgain;
       // A screen reader says the line with the button that takes the focus.
       again.setAttribute('aria-describedby', said.id);
       again.addEventListener('click', () => window.location.reload());
@@ -306,20 +334,20 @@ mergeInto(LibraryManager.library, {
   },
 
   kalvoranzDomCreate__deps: ['$KalvoranzPage'],
-  kalvoranzDomCreate: function (id, kind, graphic) {
+  // kind: a Page::Element. Its role for assistive technology comes later, with all else it is
+  // to a screen reader (kalvoranzDomSetAccessible).
+  kalvoranzDomCreate: function (id, kind) {
     const page = KalvoranzPage;
     if (!page.listening)
       page.listenToPage();
-    const element = document.createElement(kind === page.kinds.button ? 'button' : 'div');
+    const button = kind === page.code('Element', 'Button');
+    const graphic = kind === page.code('Element', 'Graphic');
+    const element = document.createElement(button ? 'button' : 'div');
     element.className = 'control';
-    if (kind === page.kinds.button) {
+    if (button) {
       element.type = 'button';
       element.tabIndex = -1;
     }
-    if (kind === page.kinds.groupBox)
-      element.setAttribute('role', 'group');
-    if (kind === page.kinds.shape)
-      element.setAttribute('role', 'img');
     // Windowed controls lie above the graphic ones of their parent.
     element.style.zIndex = graphic ? 0 : 1;
     element.dataset.control = id;
@@ -330,16 +358,11 @@ mergeInto(LibraryManager.library, {
       canvas.setAttribute('aria-hidden', 'true');
       element.append(canvas);
     }
-    const entry = { element, canvas, kind, width: 0, height: 0 };
-    if (kind === page.kinds.staticText || kind === page.kinds.label) {
-      // What a screen reader reads; the canvas shows it.
-      entry.spoken = document.createElement('span');
-      entry.spoken.className = 'spoken';
-      element.append(entry.spoken);
-    }
+    const entry = { element, canvas, window: kind === page.code('Element', 'Window'), spoken: null, width: 0,
+      height: 0 };
     page.elements[id] = entry;
     page.listen(element, id);
-    if (kind === page.kinds.form) {
+    if (entry.window) {
       page.windowId = id;
       page.makeWindow(element);
     }
@@ -357,7 +380,7 @@ mergeInto(LibraryManager.library, {
   kalvoranzDomSetParent: function (id, parent) {
     const page = KalvoranzPage;
     const entry = page.elements[id];
-    if (entry.kind === page.kinds.form)
+    if (entry.window)
       return;
     if (parent && page.elements[parent])
       page.elements[parent].element.append(entry.element);
@@ -372,7 +395,7 @@ mergeInto(LibraryManager.library, {
     const page = KalvoranzPage;
     const entry = page.elements[id];
     const style = entry.element.style;
-    if (entry.kind === page.kinds.form) {
+    if (entry.window) {
       page.window.frame.style.width = width + 'px';
       page.window.frame.style.height = height + 'px';
       width = entry.element.clientWidth;
@@ -402,30 +425,40 @@ mergeInto(LibraryManager.library, {
   },
 
   kalvoranzDomSetAccessible__deps: ['$KalvoranzPage'],
-  kalvoranzDomSetAccessible: function (id, name, nameLength, description, descriptionLength,
-    pressed, decoration) {
+  // All that a screen reader is told of a control (Backend::AccessibleDescription), in ARIA's
+  // terms; the window is its frame, named by its title.
+  kalvoranzDomSetAccessible: function (id, role, name, nameLength, description, descriptionLength, shortcut,
+    shortcutLength, checkable, checked, leftOut) {
     const page = KalvoranzPage;
     const entry = page.elements[id];
-    const element = entry.element;
+    const roleName = page.nameOf('AccessibleRole', role);
+    if (!Object.prototype.hasOwnProperty.call(page.ariaRoles, roleName))
+      throw new Error(`the page says no role ${roleName}`);
     const named = page.text(name, nameLength);
-    const described = page.text(description, descriptionLength);
+    const element = entry.window ? page.window.frame : entry.element;
     const set = (attribute, value) => {
       if (value === null || value === '')
         element.removeAttribute(attribute);
       else
         element.setAttribute(attribute, value);
     };
-    if (entry.kind === page.kinds.form) {
-      page.window.frame.setAttribute('aria-label', named);
-      return;
+    set('role', element.localName === 'button' && roleName === 'Button' ? null : page.ariaRoles[roleName]);
+    // A text is read where it shows, as text: its span, which the canvas shows.
+    if (roleName === 'Text' && !entry.spoken) {
+      entry.spoken = document.createElement('span');
+      entry.spoken.className = 'spoken';
+      element.insertBefore(entry.spoken, entry.canvas ? entry.canvas.nextSibling : element.firstChild);
+    } else if (roleName !== 'Text' && entry.spoken) {
+      entry.spoken.remove();
+      entry.spoken = null;
     }
     if (entry.spoken)
       entry.spoken.textContent = named;
-    else
-      set('aria-label', named);
-    set('aria-description', described);
-    set('aria-pressed', pressed < 0 ? null : pressed ? 'true' : 'false');
-    set('aria-hidden', decoration ? 'true' : null);
+    set('aria-label', entry.spoken ? null : named);
+    set('aria-description', page.text(description, descriptionLength));
+    set('aria-keyshortcuts', page.text(shortcut, shortcutLength));
+    set('aria-pressed', checkable ? (checked ? 'true' : 'false') : null);
+    set('aria-hidden', leftOut ? 'true' : null);
   },
 
   kalvoranzDomRequestPaint__deps: ['$KalvoranzPage'],
@@ -636,15 +669,17 @@ mergeInto(LibraryManager.library, {
   // A page may close only a window it opened itself; otherwise it says that the program has
   // ended.
   kalvoranzDomClose__deps: ['$KalvoranzPage'],
-  kalvoranzDomClose: function () {
+  kalvoranzDomClose: function (line, lineLength, startAgain, startAgainLength) {
     const page = KalvoranzPage;
     if (page.ended)
       return;
     page.ended = true;
+    const said = page.text(line, lineLength);
+    const again = page.text(startAgain, startAgainLength);
     window.close();
     window.setTimeout(() => {
       if (!window.closed)
-        page.end();
+        page.end(said, again);
     }, 0);
   },
 

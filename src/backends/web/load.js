@@ -11,7 +11,8 @@ function kalvoranzInstantiate(imports, received) {
   for (let i = 0; i < text.length; ++i)
     bytes[i] = text.charCodeAt(i);
   const refused = function (error) {
-    const line = 'The browser started no WebAssembly: ' + error;
+    // (The words are the layer's, Words::NoWebAssembly, put in as the page is built.)
+    const line = @NO_WEBASSEMBLY@ + error;
     console.error(line);
     kalvoranzTellStop(line);
     return {};

@@ -4,15 +4,22 @@
 WebAssembly beside it, PROGRAM.wasm, as base64 that load.js starts), its fonts and its icons,
 and so works from any web server and from a file alike:
   make_page.py PAGE.html.in PROGRAM.js ICONS_FOLDER BITMAP_FONT SANS_FONT SERIF_FONT MONO_FONT PAGE.html
-The classic bitmap face has no outlines, which browsers do not draw: each pixel of its strike
-for 11-pixel characters becomes a square of an outline face, so that at a whole device-pixel
-ratio every pixel falls where the desktop puts it; at other ratios Liberation Sans serves it,
-as on a scaled desktop. The Liberation faces, those that serve "Times New Roman" and "Courier
-New" too, are cut down to the characters a German text needs. The same bytes for the same
-inputs."""
+               --headers HEADER...
+The headers are the control layer's (Backend.h, Colors.h, Words.h) and the web back end's
+(PageCodes.h): the numbers the page and the program say things by, and the words the page
+says before or without the program, are read from their definitions, so that the page has
+no copy of its own to fall behind them. The classic bitmap face has no outlines, which browsers
+do not draw: each pixel of its strike for 11-pixel characters becomes a square of an outline
+face, so that at a whole device-pixel ratio every pixel falls where the desktop puts it; at
+other ratios Liberation Sans serves it, as on a scaled desktop. The Liberation faces, those that
+serve "Times New Roman" and "Courier New" too, are cut down to the characters a German text
+needs. The same bytes for the same inputs."""
+import argparse
 import base64
 import io
+import json
 import os
+import re
 import sys
 
 from fontTools.fontBuilder import FontBuilder
@@ -142,11 +149,113 @@ def font_face(family, weight, style, data):
             f'src: url("{data_url("font/ttf", data)}") format("truetype"); }}')
 
 
-def program_parts(program):
-    """What a page holds of a program: the loader of its WebAssembly (load.js), its
-    WebAssembly as base64, its script as a script element may hold it."""
-    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "load.js"), encoding="utf-8") as file:
-        loader = file.read()
+# The enums dom.js speaks to the program in (the words the page says itself are named where
+# they are put in).
+ENUMS = ("Key", "AccessibleRole", "Element", "Modifier", "PointerPhase")
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# A comment, or a literal that may hold what looks like one.
+_COMMENT_OR_LITERAL = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
+_ENUM = re.compile(r"\benum\s+(?:class\s+|struct\s+)?(\w+)\s*(?::\s*[\w:\s]+?)?\{([^}]*)\}")
+_SYSTEM_COLOR = re.compile(r"\binline\s+constexpr\s+TColor\s+(\w+)\s*=\s*SystemColor\s*\|\s*(\w+)\s*;")
+_WORD = re.compile(r'\binline\s+constexpr\s+std::u16string_view\s+(\w+)\s*=\s*u"((?:\\.|[^"\\\n])*)"\s*;')
+_ESCAPE = re.compile(r"\\(?:u([0-9A-Fa-f]{4})|U([0-9A-Fa-f]{8})|(.))", re.S)
+_SIMPLE_ESCAPES = {"\\": "\\", '"': '"', "'": "'", "?": "?", "n": "\n", "t": "\t"}
+
+
+class HeaderError(Exception):
+    """A header the page cannot be built from."""
+
+
+def _uncommented(text):
+    return _COMMENT_OR_LITERAL.sub(lambda m: m.group(0) if m.group(0)[0] in "\"'" else " ", text)
+
+
+def _number(text, what):
+    try:
+        return int(text, 0)
+    except ValueError:
+        raise HeaderError(f"{what} is {text!r}, not a plain number") from None
+
+
+def _unescaped(literal, what):
+    def one(match):
+        four, eight, other = match.groups()
+        if four or eight:
+            return chr(int(four or eight, 16))
+        if other not in _SIMPLE_ESCAPES:
+            raise HeaderError(f"{what} has an escape \\{other} the page does not read")
+        return _SIMPLE_ESCAPES[other]
+    return _ESCAPE.sub(one, literal)
+
+
+class Definitions:
+    """What the headers define that the page may need: each enum's values by name, the system
+    colours' indexes by name (Colors.h: "clBtnFace = SystemColor | 15"), the words by name
+    (Words.h: "Name = u"…";"). A name defined twice is an error, as the page could not tell
+    which it is given."""
+
+    def __init__(self):
+        self.enums, self.system_colors, self.words = {}, {}, {}
+
+    def read(self, text, source="a header"):
+        """Takes in one header's definitions; returns self."""
+        code = _uncommented(text)
+        for name, body in _ENUM.findall(code):
+            values, following = {}, 0
+            for enumerator in filter(None, (part.strip() for part in body.split(","))):
+                key, equals, value = (part.strip() for part in enumerator.partition("="))
+                following = _number(value, f"{source}'s {name}::{key}") if equals else following
+                values[key] = following
+                following += 1
+            self._add(self.enums, name, values, source)
+        for name, index in _SYSTEM_COLOR.findall(code):
+            self._add(self.system_colors, name, _number(index, f"{source}'s {name}"), source)
+        for name, literal in _WORD.findall(code):
+            self._add(self.words, name, _unescaped(literal, f"{source}'s {name}"), source)
+        return self
+
+    @staticmethod
+    def _add(table, name, value, source):
+        if name in table:
+            raise HeaderError(f"{name} is defined twice, again in {source}")
+        table[name] = value
+
+    def tables(self):
+        """What the page's script is given (kalvoranzTables): the enums it needs, and the
+        system colours as SystemColor."""
+        missing = [name for name in ENUMS if name not in self.enums]
+        if missing or not self.system_colors:
+            raise HeaderError(f"no definition of {', '.join(missing) or 'the system colours'} in the headers")
+        return {**{name: self.enums[name] for name in ENUMS}, "SystemColor": self.system_colors}
+
+    def word(self, name):
+        if name not in self.words:
+            raise HeaderError(f"no word {name} in the headers")
+        return self.words[name]
+
+
+def read_headers(paths):
+    definitions = Definitions()
+    for path in paths:
+        with open(path, encoding="utf-8") as file:
+            definitions.read(file.read(), os.path.basename(path))
+    return definitions
+
+
+def script_value(value):
+    """A value as a script on the page writes it: JSON, nothing that ends a script element."""
+    return json.dumps(value, ensure_ascii=True, sort_keys=True).replace("<", "\\u003c")
+
+
+def program_parts(program, definitions=None):
+    """What a page holds of a program: the loader of its WebAssembly (load.js) with its words,
+    its WebAssembly as base64, its script as a script element may hold it. Without
+    definitions, the words are the source tree's."""
+    if definitions is None:
+        definitions = read_headers([os.path.join(HERE, os.pardir, os.pardir, "controls", "Words.h")])
+    with open(os.path.join(HERE, "load.js"), encoding="utf-8") as file:
+        loader = file.read().replace("@NO_WEBASSEMBLY@", script_value(definitions.word("NoWebAssembly")))
     with open(os.path.splitext(program)[0] + ".wasm", "rb") as file:
         webassembly = base64.b64encode(file.read()).decode("ascii")
     with open(program, encoding="utf-8") as file:
@@ -155,7 +264,19 @@ def program_parts(program):
 
 
 def main():
-    template, program, icons, bitmap, sans, serif, mono, target = sys.argv[1:9]
+    arguments = argparse.ArgumentParser(description="Writes the trainer's web page.")
+    for name in ("template", "program", "icons", "bitmap", "sans", "serif", "mono", "target"):
+        arguments.add_argument(name)
+    arguments.add_argument("--headers", nargs="+", required=True)
+    given = arguments.parse_args()
+    template, program, icons, target = given.template, given.program, given.icons, given.target
+    bitmap, sans, serif, mono = given.bitmap, given.sans, given.serif, given.mono
+    try:
+        definitions = read_headers(given.headers)
+        tables = script_value(definitions.tables())
+        stopped = script_value(definitions.word("ProgramStopped"))
+    except HeaderError as error:
+        sys.exit(f"make_page.py: {error}")
     faces = "\n".join([
         font_face("MS Sans Serif", "normal", "normal", pixel_face(bitmap, "MS Sans Serif")),
         font_face("Liberation Sans", "normal", "normal", cut_down(sans)),
@@ -164,13 +285,13 @@ def main():
     ])
     with open(template, encoding="utf-8") as file:
         page = file.read()
-    loader, webassembly, script = program_parts(program)
+    loader, webassembly, script = program_parts(program, definitions)
     icon = data_url("image/png", png_image(read_xpm(os.path.join(icons, "window.xpm"))))
     favicon = data_url("image/png", png_image(read_xpm(os.path.join(icons, "application.xpm"))))
     # The script last: what it holds must not be taken for the page's placeholders.
     page = (page.replace("@FONT_FACES@", faces).replace("@WINDOW_ICON@", icon)
-            .replace("@APPLICATION_ICON@", favicon).replace("@LOADER@", loader).replace("@WEBASSEMBLY@", webassembly)
-            .replace("@PROGRAM@", script))
+            .replace("@APPLICATION_ICON@", favicon).replace("@TABLES@", tables).replace("@PROGRAM_STOPPED@", stopped)
+            .replace("@LOADER@", loader).replace("@WEBASSEMBLY@", webassembly).replace("@PROGRAM@", script))
     with open(target, "w", encoding="utf-8") as file:
         file.write(page)
 

@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Accessible.h"
 
-#include "Caption.h"
-#include "TButton.h"
 #include "TForm.h"
-#include "TShape.h"
 #include "Win32Peer.h"
 #include "Win32Windows.h"
 
@@ -31,60 +28,47 @@ Win32Peer &peerOf(const TControl *control)
     return *Win32Peer::of(control);
 }
 
-long roleOf(const Win32Peer &peer)
+long roleOf(Backend::AccessibleRole role)
 {
-    if (peer.isForm())
+    using Backend::AccessibleRole;
+    switch (role) {
+    case AccessibleRole::Window:
+        // The object of a window's client area; the system's own describes its frame.
         return ROLE_SYSTEM_CLIENT;
-    switch (peer.kind()) {
-    case Backend::PeerKind::Panel:
+    case AccessibleRole::Panel:
         return ROLE_SYSTEM_PANE;
-    case Backend::PeerKind::GroupBox:
+    case AccessibleRole::Group:
         return ROLE_SYSTEM_GROUPING;
-    case Backend::PeerKind::Label:
-    case Backend::PeerKind::StaticText:
+    case AccessibleRole::Text:
         return ROLE_SYSTEM_STATICTEXT;
-    case Backend::PeerKind::Button:
+    case AccessibleRole::Button:
         return ROLE_SYSTEM_PUSHBUTTON;
-    case Backend::PeerKind::Shape:
+    case AccessibleRole::Image:
         return ROLE_SYSTEM_GRAPHIC;
     }
     return ROLE_SYSTEM_CLIENT;
 }
 
-long stateOf(const TControl *control)
+long stateOf(const Backend::AccessibleDescription &described, const Win32Peer &peer)
 {
-    const Win32Peer &peer = peerOf(control);
-    long state = control->showing() ? 0 : STATE_SYSTEM_INVISIBLE;
-    if (peer.kind() == Backend::PeerKind::Label || peer.kind() == Backend::PeerKind::StaticText)
+    long state = described.showing ? 0 : STATE_SYSTEM_INVISIBLE;
+    if (described.role == Backend::AccessibleRole::Text)
         state |= STATE_SYSTEM_READONLY;
-    if (const auto *button = dynamic_cast<const TButton *>(control)) {
+    if (described.focusable) {
         state |= STATE_SYSTEM_FOCUSABLE;
-        if (peer.hwnd() && GetFocus() == peer.hwnd())
-            state |= STATE_SYSTEM_FOCUSED;
-        if (button->isDown())
-            state |= STATE_SYSTEM_PRESSED;
-        if (button->isToggle() && button->isToggledOn())
-            state |= STATE_SYSTEM_CHECKED;
-    }
-    if (peer.isForm()) {
-        state |= STATE_SYSTEM_FOCUSABLE;
-        if (GetForegroundWindow() == peer.hwnd())
+        if (peer.hasFocus())
             state |= STATE_SYSTEM_FOCUSED;
     }
+    if (described.pressed)
+        state |= STATE_SYSTEM_PRESSED;
+    if (described.checked)
+        state |= STATE_SYSTEM_CHECKED;
     return state;
 }
 
-// Where a control shows on the screen; for a shape, its figure.
 RECT locationOf(const TControl *control)
 {
-    const Win32Peer &peer = peerOf(control);
-    RECT rect = peer.screenRect();
-    if (const auto *shape = dynamic_cast<const TShape *>(control)) {
-        RECT figure = peer.scale().toDevice(shape->figureBounds());
-        OffsetRect(&figure, rect.left, rect.top);
-        rect = figure;
-    }
-    return rect;
+    return peerOf(control).onScreen(control->describe().bounds);
 }
 
 VARIANT dispatchVariant(IDispatch *object)
@@ -128,18 +112,6 @@ void Accessible::disconnect(Win32Peer &peer)
     peer.accessible = nullptr;
 }
 
-std::vector<TControl *> Accessible::shownChildren() const
-{
-    std::vector<TControl *> shown;
-    if (const auto *container = dynamic_cast<const TWinControl *>(m_control)) {
-        for (TControl *child : container->controls()) {
-            if (!child->isDecoration())
-                shown.push_back(child);
-        }
-    }
-    return shown;
-}
-
 // A windowed control reports as its window's client area; a graphic control as a child of
 // its parent's, by its place among the parent's shown controls.
 void Accessible::notify(const Win32Peer &peer, DWORD event)
@@ -154,9 +126,9 @@ void Accessible::notify(const Win32Peer &peer, DWORD event)
         return;
     }
     TControl *parent = peer.control().parent();
-    if (!parent || !peerOf(parent).hwnd() || peer.control().isDecoration())
+    if (!parent || !peerOf(parent).hwnd())
         return;
-    const std::vector<TControl *> siblings = of(parent).shownChildren();
+    const std::vector<TControl *> siblings = parent->accessibleChildren();
     const auto at = std::find(siblings.begin(), siblings.end(), &peer.control());
     if (at != siblings.end())
         NotifyWinEvent(event, peerOf(parent).hwnd(), OBJID_CLIENT, LONG(at - siblings.begin()) + 1);
@@ -255,7 +227,7 @@ HRESULT Accessible::get_accChildCount(long *count)
         return E_INVALIDARG;
     if (!m_control)
         return RPC_E_DISCONNECTED;
-    *count = long(shownChildren().size());
+    *count = long(m_control->accessibleChildren().size());
     return S_OK;
 }
 
@@ -268,7 +240,7 @@ HRESULT Accessible::get_accChild(VARIANT child, IDispatch **object)
         return RPC_E_DISCONNECTED;
     if (child.vt != VT_I4)
         return E_INVALIDARG;
-    const std::vector<TControl *> shown = shownChildren();
+    const std::vector<TControl *> shown = m_control->accessibleChildren();
     if (child.lVal < 1 || std::size_t(child.lVal) > shown.size())
         return E_INVALIDARG;
     return of(shown[std::size_t(child.lVal) - 1])
@@ -279,7 +251,7 @@ HRESULT Accessible::get_accName(VARIANT child, BSTR *name)
 {
     if (const HRESULT fault = self(child); fault != S_OK)
         return fault;
-    return answerText(m_control->accessibleName(), name);
+    return answerText(m_control->describe().name, name);
 }
 
 HRESULT Accessible::get_accValue(VARIANT child, BSTR *value)
@@ -293,7 +265,7 @@ HRESULT Accessible::get_accDescription(VARIANT child, BSTR *description)
 {
     if (const HRESULT fault = self(child); fault != S_OK)
         return fault;
-    return answerText(m_control->accessibleDescription(), description);
+    return answerText(m_control->describe().description, description);
 }
 
 HRESULT Accessible::get_accRole(VARIANT child, VARIANT *role)
@@ -304,7 +276,7 @@ HRESULT Accessible::get_accRole(VARIANT child, VARIANT *role)
         return E_INVALIDARG;
     VariantInit(role);
     role->vt = VT_I4;
-    role->lVal = roleOf(peerOf(m_control));
+    role->lVal = roleOf(m_control->describe().role);
     return S_OK;
 }
 
@@ -316,7 +288,7 @@ HRESULT Accessible::get_accState(VARIANT child, VARIANT *state)
         return E_INVALIDARG;
     VariantInit(state);
     state->vt = VT_I4;
-    state->lVal = stateOf(m_control);
+    state->lVal = stateOf(m_control->describe(), peerOf(m_control));
     return S_OK;
 }
 
@@ -336,9 +308,7 @@ HRESULT Accessible::get_accKeyboardShortcut(VARIANT child, BSTR *shortcut)
 {
     if (const HRESULT fault = self(child); fault != S_OK)
         return fault;
-    const auto *button = dynamic_cast<const TButton *>(m_control);
-    const char16_t letter = button ? Caption::accelerator(button->shownCaption()) : 0;
-    return answerText(letter ? String(u"Alt+") + letter : String(), shortcut);
+    return answerText(m_control->describe().shortcut, shortcut);
 }
 
 HRESULT Accessible::get_accFocus(VARIANT *focus)
@@ -354,7 +324,7 @@ HRESULT Accessible::get_accFocus(VARIANT *focus)
         focus->lVal = CHILDID_SELF;
         return S_OK;
     }
-    for (TControl *child : shownChildren()) {
+    for (TControl *child : m_control->accessibleChildren()) {
         HWND window = peerOf(child).hwnd();
         if (focused && window && (window == focused || IsChild(window, focused))) {
             IDispatch *object = nullptr;
@@ -378,10 +348,7 @@ HRESULT Accessible::get_accDefaultAction(VARIANT child, BSTR *action)
 {
     if (const HRESULT fault = self(child); fault != S_OK)
         return fault;
-    const auto *button = dynamic_cast<const TButton *>(m_control);
-    if (!button)
-        return answerText({}, action);
-    return answerText(button->isToggle() ? u"Umschalten" : u"Drücken", action);
+    return answerText(m_control->describe().action, action);
 }
 
 HRESULT Accessible::accSelect(long flags, VARIANT child)
@@ -421,7 +388,7 @@ HRESULT Accessible::accNavigate(long direction, VARIANT start, VARIANT *end)
     switch (direction) {
     case NAVDIR_FIRSTCHILD:
     case NAVDIR_LASTCHILD:
-        candidates = shownChildren();
+        candidates = m_control->accessibleChildren();
         if (candidates.empty())
             return S_FALSE;
         index = direction == NAVDIR_FIRSTCHILD ? 0 : candidates.size() - 1;
@@ -430,7 +397,7 @@ HRESULT Accessible::accNavigate(long direction, VARIANT start, VARIANT *end)
     case NAVDIR_PREVIOUS: {
         if (!m_control->parent())
             return S_FALSE;
-        candidates = of(m_control->parent()).shownChildren();
+        candidates = m_control->parent()->accessibleChildren();
         const auto at = std::find(candidates.begin(), candidates.end(), m_control);
         if (at == candidates.end())
             return S_FALSE;
@@ -461,10 +428,10 @@ HRESULT Accessible::accHitTest(long left, long top, VARIANT *child)
     if (!PtInRect(&own, point))
         return S_FALSE;
     // Windowed controls lie above graphic ones, and later ones above earlier ones.
-    const std::vector<TControl *> shown = shownChildren();
+    const std::vector<TControl *> shown = m_control->accessibleChildren();
     for (const bool windowed : { true, false }) {
         for (auto at = shown.rbegin(); at != shown.rend(); ++at) {
-            if ((*at)->isWindowed() != windowed || !(*at)->showing())
+            if (peerOf(*at).isWindowed() != windowed || !(*at)->describe().showing)
                 continue;
             const RECT rect = locationOf(*at);
             if (PtInRect(&rect, point)) {
@@ -484,11 +451,12 @@ HRESULT Accessible::accDoDefaultAction(VARIANT child)
 {
     if (const HRESULT fault = self(child); fault != S_OK)
         return fault;
-    HWND button = dynamic_cast<const TButton *>(m_control) ? peerOf(m_control).hwnd() : nullptr;
-    if (!button)
+    Win32Peer &peer = peerOf(m_control);
+    HWND window = m_control->describe().action.empty() ? nullptr : peer.window();
+    if (!window)
         return DISP_E_MEMBERNOTFOUND;
-    // As a click: after this call returns, from the window's own message loop.
-    PostMessageW(button, Win32Windows::ClickMessage, 0, 0);
+    // As a click would: after this call returns, from the window's own message loop.
+    PostMessageW(window, Win32Windows::DefaultActionMessage, 0, reinterpret_cast<LPARAM>(&peer));
     return S_OK;
 }
 

@@ -5,18 +5,15 @@
 
 #include <oleacc.h>
 
-#include <vector>
-
 #include "Backend.h"
 
 class TControl;
 class Win32Peer;
 
 // A control as assistive technology sees it on Windows: its own IAccessible, which its
-// window returns when asked (a graphic control's is a child of its parent's). Names, roles
-// and states say what the program's controls say on every platform: a bit button is a
-// button checked while its bit is on, described "an" or "aus"; a readout is named with the
-// caption that labels it ("Hex: 81"); a ring around a lamp is decoration, not shown.
+// window returns when asked (a graphic control's is a child of its parent's). It says what
+// the control layer says of the control (TControl::describe) in MSAA's terms, where the
+// control lies on the screen and whether it has the focus as Windows has them.
 class Accessible : public IAccessible
 {
 public:
@@ -70,8 +67,6 @@ private:
     virtual ~Accessible() = default;
 
     static Accessible &of(TControl *control);
-    // The controls a screen reader meets inside this one, without decoration.
-    std::vector<TControl *> shownChildren() const;
     static void notify(const Win32Peer &peer, DWORD event);
     HRESULT self(const VARIANT &child) const;
 

@@ -55,9 +55,9 @@ Backend::Rect workArea(const RECT &around)
 
 } // namespace
 
-Win32Peer::Win32Peer(TControl &control, Backend::PeerKind kind)
+Win32Peer::Win32Peer(TControl &control, const Backend::PeerTraits &traits)
     : m_control(control)
-    , m_kind(kind)
+    , m_traits(traits)
 {
 }
 
@@ -67,7 +67,7 @@ Win32Peer::~Win32Peer()
     if (m_hwnd && IsWindow(m_hwnd))
         DestroyWindow(m_hwnd);
     else if (!isWindowed() && m_parent && m_control.visible())
-        repaint();
+        invalidate();
 }
 
 Win32Peer *Win32Peer::of(const TControl *control)
@@ -75,10 +75,10 @@ Win32Peer *Win32Peer::of(const TControl *control)
     return control ? dynamic_cast<Win32Peer *>(&control->peer()) : nullptr;
 }
 
-void Win32Peer::setParent(Backend::ControlPeer *parent)
+void Win32Peer::attach(Backend::ControlPeer *parent)
 {
     if (!isWindowed() && m_parent)
-        repaint();
+        invalidate();
     m_parent = dynamic_cast<Win32Peer *>(parent);
     if (m_hwnd)
         SetParent(m_hwnd, m_parent ? m_parent->hwnd() : nullptr);
@@ -129,6 +129,19 @@ RECT Win32Peer::screenRect() const
     return rect;
 }
 
+// The control's whole box lies where its window or its place on the parent is, which the
+// parent's coordinates round; a part of it (a shape's figure) where the control's painting
+// puts it, from the box's top left corner at the scale.
+RECT Win32Peer::onScreen(const Backend::Rect &own) const
+{
+    const RECT box = screenRect();
+    if (own == Backend::Rect { 0, 0, m_control.width(), m_control.height() })
+        return box;
+    RECT rect = scale().toDevice(own);
+    OffsetRect(&rect, box.left, box.top);
+    return rect;
+}
+
 void Win32Peer::placeWindow()
 {
     const RECT rect = clientRect();
@@ -151,7 +164,7 @@ void Win32Peer::placeAll()
     }
 }
 
-void Win32Peer::setBounds(const Backend::Rect &bounds)
+void Win32Peer::place(const Backend::Rect &bounds)
 {
     if (m_hwnd) {
         placeWindow();
@@ -161,32 +174,27 @@ void Win32Peer::setBounds(const Backend::Rect &bounds)
     if (HWND parent = window(); parent && IsWindowVisible(parent)) {
         const RECT left = inParentWindow(m_placed);
         InvalidateRect(parent, &left, FALSE);
-        repaint();
+        invalidate();
     }
     m_placed = bounds;
 }
 
-void Win32Peer::setVisible(bool visible)
+void Win32Peer::showWindow(bool visible)
 {
     if (m_hwnd)
         ShowWindow(m_hwnd, visible ? SW_SHOWNA : SW_HIDE);
     else
-        repaint();
+        invalidate();
 }
 
-void Win32Peer::setFont(const TFont &)
-{
-    repaint();
-}
-
-Backend::Size Win32Peer::textExtent(std::u16string_view text) const
+Backend::Size Win32Peer::extentOf(std::u16string_view text) const
 {
     const Scale scale = this->scale();
     const SIZE size = Win32Windows::textExtent(m_control.font(), scale, text);
     return { scale.extentToLayout(int(size.cx)), scale.extentToLayout(int(size.cy)) };
 }
 
-void Win32Peer::repaint()
+void Win32Peer::invalidate()
 {
     // A window not shown is painted whole when it shows.
     HWND hwnd = window();
@@ -200,13 +208,13 @@ void Win32Peer::repaint()
     InvalidateRect(hwnd, &rect, FALSE);
 }
 
-void Win32Peer::takeFocus()
+void Win32Peer::focus()
 {
     if (m_hwnd)
         SetFocus(m_hwnd);
 }
 
-void Win32Peer::accessibleChanged(Backend::AccessibleChange change)
+void Win32Peer::tellAssistiveTechnology(Backend::AccessibleChange change) const
 {
     Accessible::changed(*this, change);
 }
@@ -214,7 +222,7 @@ void Win32Peer::accessibleChanged(Backend::AccessibleChange change)
 // The window
 
 Win32FormPeer::Win32FormPeer(TForm &form)
-    : Win32Peer(form, Backend::PeerKind::Panel)
+    : Win32PeerOf(form, {})
 {
     Win32Windows::registerClasses();
     setWindow(Win32Windows::createWindow(*this, nullptr));

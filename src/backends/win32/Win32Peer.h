@@ -11,58 +11,37 @@
 class Accessible;
 class TForm;
 
-// What Windows shows for a control. A windowed control has a window of our own class, made
-// once its parent has one; a graphic control is painted by its parent's window, in the order
-// the controls were given their parent. The control keeps its bounds in its parent's
-// coordinates, as the layout gives them, whatever the window has scrolled; its window's
-// are the device's, at the window's density (Scale).
-class Win32Peer : public Backend::FormPeer
+// What Windows shows for a control, whichever of the layer's peers it is. A windowed control
+// has a window of our own class, made once its parent has one; a graphic control is painted
+// by its parent's window, in the order the controls were given their parent. The control
+// keeps its bounds in its parent's coordinates, as the layout gives them, whatever the window
+// has scrolled; its window's are the device's, at the window's density (Scale).
+class Win32Peer
 {
 public:
-    Win32Peer(TControl &control, Backend::PeerKind kind);
-    ~Win32Peer() override;
+    virtual ~Win32Peer();
+    Win32Peer(const Win32Peer &) = delete;
+    Win32Peer &operator=(const Win32Peer &) = delete;
 
     TControl &control() const { return m_control; }
-    Backend::PeerKind kind() const { return m_kind; }
-    bool isWindowed() const
-    {
-        return m_kind != Backend::PeerKind::Label && m_kind != Backend::PeerKind::Shape;
-    }
+    bool isWindowed() const { return m_traits.windowed; }
+    bool isTabStop() const { return m_traits.tabStop; }
     HWND hwnd() const { return m_hwnd; }
     Win32Peer *parent() const { return m_parent; }
-
-    // The window's own peer says so.
-    virtual bool isForm() const { return false; }
-
-    void setParent(Backend::ControlPeer *parent) override;
-    void setName(const String &) override { }
-    void setBounds(const Backend::Rect &bounds) override;
-    void setVisible(bool visible) override;
-    void setFont(const TFont &font) override;
-    Backend::Size textExtent(std::u16string_view text) const override;
-    void repaint() override;
-    void takeFocus() override;
-    void accessibleChanged(Backend::AccessibleChange change) override;
-
-    // Only a window's peer does these.
-    void setCaption(const String &) override { }
-    void setIcon(const String &) override { }
-    void setDesignedBounds(const Backend::Rect &) override { }
-    void show() override { }
-    void close() override { }
-    void announce(const String &) override { }
-    Backend::Rect visibleContent() const override { return {}; }
-    void scrollTo(Backend::Point) override { }
 
     // The density of the window the control is on.
     virtual Scale scale() const { return m_parent ? m_parent->scale() : Scale(); }
     // Where the control lies in its parent window's client area, and on the screen.
     RECT clientRect() const { return inParentWindow(m_control.bounds()); }
     RECT screenRect() const;
+    // Where a rectangle in the control's own coordinates shows on the screen.
+    virtual RECT onScreen(const Backend::Rect &own) const;
     // The window the control is shown in: its own, or its parent's for a graphic control.
     HWND window() const;
     // How far the control's content has scrolled, in device pixels: a window's, else none.
     virtual POINT scrollOffset() const { return {}; }
+    // Whether the keyboard focus is in the control now, as Windows has it.
+    virtual bool hasFocus() const { return m_hwnd && GetFocus() == m_hwnd; }
 
     // The window has gone: the peer no longer has one.
     void windowDestroyed() { m_hwnd = nullptr; }
@@ -75,6 +54,17 @@ public:
     static Win32Peer *ofWindow(HWND hwnd);
 
 protected:
+    Win32Peer(TControl &control, const Backend::PeerTraits &traits);
+
+    // What the layer asks of either kind of peer (Backend::ControlPeer).
+    void attach(Backend::ControlPeer *parent);
+    void place(const Backend::Rect &bounds);
+    void showWindow(bool visible);
+    Backend::Size extentOf(std::u16string_view text) const;
+    void invalidate();
+    void focus();
+    void tellAssistiveTechnology(Backend::AccessibleChange change) const;
+
     // A rectangle in the parent's coordinates as it lies in the parent's window, scrolled.
     RECT inParentWindow(const Backend::Rect &rect) const;
     // Gives a windowed control its window once its parent has one, then its windowed
@@ -87,7 +77,7 @@ protected:
 
 private:
     TControl &m_control;
-    const Backend::PeerKind m_kind;
+    const Backend::PeerTraits m_traits;
     HWND m_hwnd = nullptr;
     Win32Peer *m_parent = nullptr;
     // Where a graphic control was last placed, so that a move repaints only what it leaves.
@@ -96,14 +86,46 @@ private:
     void placeWindow();
 };
 
-class Win32FormPeer : public Win32Peer
+// The layer's peer of either kind, shown by Win32Peer.
+template <class Interface> class Win32PeerOf : public Interface, public Win32Peer
+{
+public:
+    void setParent(Backend::ControlPeer *parent) override { attach(parent); }
+    void setName(const String &) override { }
+    void setBounds(const Backend::Rect &bounds) override { place(bounds); }
+    void setVisible(bool visible) override { showWindow(visible); }
+    void setFont(const TFont &) override { repaint(); }
+    Backend::Size textExtent(std::u16string_view text) const override { return extentOf(text); }
+    void repaint() override { invalidate(); }
+    void takeFocus() override { focus(); }
+    void accessibleChanged(Backend::AccessibleChange change) override
+    {
+        tellAssistiveTechnology(change);
+    }
+
+protected:
+    using Win32Peer::Win32Peer;
+};
+
+// A control's peer.
+class Win32ControlPeer final : public Win32PeerOf<Backend::ControlPeer>
+{
+public:
+    Win32ControlPeer(TControl &control, const Backend::PeerTraits &traits)
+        : Win32PeerOf(control, traits)
+    {
+    }
+};
+
+// A window's peer: its top-level window, which the user moves, sizes and scrolls.
+class Win32FormPeer final : public Win32PeerOf<Backend::FormPeer>
 {
 public:
     explicit Win32FormPeer(TForm &form);
 
-    bool isForm() const override { return true; }
     TForm &form() const;
 
+    // The window is placed by its designed bounds and the user, shown by show().
     void setBounds(const Backend::Rect &) override { }
     void setVisible(bool) override { }
     void repaint() override;
@@ -118,6 +140,10 @@ public:
 
     Scale scale() const override { return m_scale; }
     POINT scrollOffset() const override { return scrolled; }
+    // The window's object is its client area, which the user sizes, not the layout.
+    RECT onScreen(const Backend::Rect &) const override { return screenRect(); }
+    // A window has the focus while it is the one the user works in.
+    bool hasFocus() const override { return GetForegroundWindow() == hwnd(); }
     // The window has moved to a screen of another density: its controls and fonts follow,
     // its client area keeps its size in layout pixels, and it lies where Windows suggests.
     void changeScale(const Scale &scale, const RECT &suggested);

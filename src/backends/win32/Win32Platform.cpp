@@ -25,9 +25,9 @@ public:
     ~Win32Platform() override { CoUninitialize(); }
 
     std::unique_ptr<Backend::ControlPeer> createPeer(
-        TControl &control, Backend::PeerKind kind) override
+        TControl &control, const Backend::PeerTraits &traits) override
     {
-        return std::make_unique<Win32Peer>(control, kind);
+        return std::make_unique<Win32ControlPeer>(control, traits);
     }
     std::unique_ptr<Backend::FormPeer> createFormPeer(TForm &form) override
     {

@@ -7,7 +7,6 @@
 #include "Owners.h"
 #include "Placement.h"
 #include "ProgramError.h"
-#include "TButton.h"
 #include "TForm.h"
 
 #include <algorithm>
@@ -185,6 +184,25 @@ void paintWindow(HWND hwnd, Win32Peer &peer)
     }
 }
 
+// The control whose default action assistive technology asked for, by its peer, if it is
+// still on the window: the window's own, or a graphic control painted on it. The peer is only
+// compared, never followed: it may have gone since.
+TControl *actedOn(Win32Peer &peer, LPARAM asked)
+{
+    const auto isAsked = [asked](const Win32Peer *candidate) {
+        return reinterpret_cast<LPARAM>(candidate) == asked;
+    };
+    if (isAsked(&peer))
+        return &peer.control();
+    if (const auto *container = dynamic_cast<const TWinControl *>(&peer.control())) {
+        for (TControl *child : container->controls()) {
+            if (!child->isWindowed() && isAsked(Win32Peer::of(child)))
+                return child;
+        }
+    }
+    return nullptr;
+}
+
 // Messages every window of ours answers alike: painting, the user's keys, pointer and focus,
 // assistive technology. True where it has answered.
 bool commonMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result)
@@ -247,9 +265,9 @@ bool commonMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     case WM_KILLFOCUS:
         control.focusChanged(false);
         return true;
-    case Win32Windows::ClickMessage:
-        if (auto *button = dynamic_cast<TButton *>(&control))
-            button->Click();
+    case Win32Windows::DefaultActionMessage:
+        if (TControl *target = actedOn(*peer, lParam))
+            target->doDefaultAction();
         return true;
     case WM_GETOBJECT:
         if (static_cast<LONG>(lParam) == static_cast<LONG>(OBJID_CLIENT)) {
@@ -580,8 +598,8 @@ HWND createWindow(Win32Peer &peer, HWND parent)
         return hwnd;
     }
     const RECT rect = peer.clientRect();
-    const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (peer.control().visible() ? WS_VISIBLE : 0)
-        | (peer.kind() == Backend::PeerKind::Button ? WS_TABSTOP : WS_CLIPCHILDREN);
+    const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN
+        | (peer.control().visible() ? WS_VISIBLE : 0) | (peer.isTabStop() ? WS_TABSTOP : 0);
     HWND hwnd = CreateWindowExW(0, ControlClass, L"", style, rect.left, rect.top,
         rect.right - rect.left, rect.bottom - rect.top, parent, nullptr, instance(), &peer);
     if (!hwnd)

@@ -9,8 +9,10 @@
 // the user's keys, pointer and focus handed to the control layer.
 namespace Win32Windows {
 
-// A message of ours: a button's default action, a click from the window's own loop.
-constexpr UINT ClickMessage = WM_APP + 1;
+// A message of ours: a control's default action (TControl::doDefaultAction), done from the
+// window's own loop once assistive technology's call has returned; its lParam is the peer of
+// the control, the window's own or one painted on it.
+constexpr UINT DefaultActionMessage = WM_APP + 1;
 
 // Registers the window classes; the first call does, later ones do nothing.
 void registerClasses();

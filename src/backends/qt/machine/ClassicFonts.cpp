@@ -17,8 +17,8 @@ namespace {
 
 struct ClassicFace
 {
-    QString family; // what serves the face on an unscaled screen
-    QString scaledFamily; // what serves it on a scaled one
+    QString family; // what serves the face itself
+    QString scaledFamily; // what stands in for it where it has no pixels (Faces)
     QFont::HintingPreference hinting;
     QFont::StyleHint kind; // where the family is missing, the closest of this kind serves
 };
@@ -72,11 +72,6 @@ qreal sizeFactor(const QFont &font)
     return factor;
 }
 
-bool unscaled(qreal devicePixelRatio)
-{
-    return qFuzzyCompare(devicePixelRatio, 1.0);
-}
-
 // The first of the folders that has the scalable fonts; empty where none has.
 QString scalableFontFolder(const QStringList &folders)
 {
@@ -98,12 +93,12 @@ const ClassicFonts::SampleWidth ClassicFonts::LiberationSampleWidths[3] = {
     { QStringLiteral("Liberation Mono"), { 39.61, 39.61, 39.61, 39.61 } },
 };
 
-QFont Machine::font(const QString &name, int height, bool bold, bool italic, qreal devicePixelRatio)
+QFont Machine::font(const QString &name, int height, bool bold, bool italic, bool standIn)
 {
     QFont font;
     const auto face = classicFaces().constFind(name);
     if (face != classicFaces().cend()) {
-        const QString family = unscaled(devicePixelRatio) ? face->family : face->scaledFamily;
+        const QString family = standIn ? face->scaledFamily : face->family;
         font.setFamilies({ family });
         font.setHintingPreference(face->hinting);
         font.setStyleHint(face->kind);

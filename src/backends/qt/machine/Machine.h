@@ -30,11 +30,10 @@ bool isSetUp();
 // reported as repeated presses (KeyRepeat).
 void displayOpened();
 
-// The Qt font that serves a classic face at a character height in pixels on a screen of this
-// pixel ratio (ClassicFonts). The classic sans-serif face is a bitmap with a 13-pixel cell
-// only, so on a scaled screen, where its glyphs would stay small between stretched advances,
-// a scalable face of the same kind takes its place.
-QFont font(const QString &face, int height, bool bold, bool italic, qreal devicePixelRatio);
+// The Qt font that serves a classic face at a character height in pixels (ClassicFonts): the
+// face's own, or where standIn, the scalable face of the same kind that stands in for a
+// bitmap face on a scaled screen.
+QFont font(const QString &face, int height, bool bold, bool italic, bool standIn);
 
 // Once the event loop has ended with this status. Where the platform's teardown can hang,
 // the process ends here, with that status.

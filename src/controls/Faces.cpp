@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Faces.h"
+
+#include <cmath>
+
+namespace Faces {
+
+bool standInServes(const TFont &font, double scale)
+{
+    return font.name == BitmapFace && std::abs(scale - 1.0) > 1e-9;
+}
+
+int classicSampleWidth(const TFont &font)
+{
+    if (font.name != BitmapFace || font.height != 11 || font.italic)
+        return 0;
+    return font.bold ? 421 : 350;
+}
+
+int allowedSampleWidth(const TFont &font, double scale)
+{
+    return int(std::lround(classicSampleWidth(font) * scale));
+}
+
+int fittedHeight(const TFont &font, double scale, int scaledHeight, int sampleWidth)
+{
+    const int allowed = allowedSampleWidth(font, scale);
+    if (!allowed || sampleWidth <= allowed)
+        return scaledHeight;
+    return scaledHeight * allowed / sampleWidth;
+}
+
+} // namespace Faces
