@@ -103,7 +103,8 @@ void TestAccessibility::textIsWhatIsShown_data()
     QTest::newRow("caption") << QStringLiteral("StaticText1")
                              << QStringLiteral("zuletzt geschaltenes Bit:");
     QTest::newRow("static text") << QStringLiteral("StaticText9") << QStringLiteral("18.03.2024");
-    QTest::newRow("group box title") << QStringLiteral("GroupBox1") << QStringLiteral("Gruppensteuerung");
+    QTest::newRow("group box title")
+        << QStringLiteral("GroupBox1") << QStringLiteral("Gruppensteuerung");
 }
 
 // A screen reader reading the screen finds each text's characters where they are painted.
@@ -285,9 +286,18 @@ void TestAccessibility::buttonsActAsTheLayerSays_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<bool>("checkable");
     // A bit's button toggles; RESET and Schließen are pressed, Schließen by Alt+C too.
-    QTest::newRow("bit 5") << "BitButtons[2]" << "Toggle" << "Umschalten" << "" << true;
-    QTest::newRow("RESET") << "BitBtn2" << "Press" << "Drücken" << "" << false;
-    QTest::newRow("Schließen") << "BitBtn3" << "Press" << "Drücken" << "Alt+C" << false;
+    QTest::newRow("bit 5") << "BitButtons[2]"
+                           << "Toggle"
+                           << "Umschalten"
+                           << "" << true;
+    QTest::newRow("RESET") << "BitBtn2"
+                           << "Press"
+                           << "Drücken"
+                           << "" << false;
+    QTest::newRow("Schließen") << "BitBtn3"
+                               << "Press"
+                               << "Drücken"
+                               << "Alt+C" << false;
 }
 
 // The default action's name as the platform knows it, in the layer's words for the user;

@@ -246,7 +246,8 @@ class Platform
 public:
     virtual ~Platform() = default;
 
-    virtual std::unique_ptr<ControlPeer> createPeer(TControl &control, const PeerTraits &traits) = 0;
+    virtual std::unique_ptr<ControlPeer> createPeer(TControl &control, const PeerTraits &traits)
+        = 0;
     virtual std::unique_ptr<FormPeer> createFormPeer(TForm &form) = 0;
     // Runs the event loop until the main window, shown already, has closed; the exit code.
     virtual int run(TForm &mainForm) = 0;

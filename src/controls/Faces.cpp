@@ -17,15 +17,10 @@ int classicSampleWidth(const TFont &font)
     return font.bold ? 421 : 350;
 }
 
-int allowedSampleWidth(const TFont &font, double scale)
+double fittedHeight(const TFont &font, double scale, double scaledHeight, double sampleWidth)
 {
-    return int(std::lround(classicSampleWidth(font) * scale));
-}
-
-int fittedHeight(const TFont &font, double scale, int scaledHeight, int sampleWidth)
-{
-    const int allowed = allowedSampleWidth(font, scale);
-    if (!allowed || sampleWidth <= allowed)
+    const double allowed = classicSampleWidth(font) * scale;
+    if (allowed <= 0 || sampleWidth <= allowed * 1.05)
         return scaledHeight;
     return scaledHeight * allowed / sampleWidth;
 }

@@ -25,13 +25,11 @@ inline constexpr std::u16string_view SizingSample
     = u"Franz jagt im komplett verwahrlosten Taxi quer durch Bayern: 0123456789";
 int classicSampleWidth(const TFont &font);
 
-// How wide the stand-in may draw the sample at that scale, in device pixels: the bitmaps'
-// width scaled, so that texts keep the room the layout leaves them (a few pixels between
-// some of them); 0 where any width will do.
-int allowedSampleWidth(const TFont &font, double scale);
-
-// The pixel height to draw the stand-in at, given its height at the scale and how wide it
-// draws the sample there: smaller where it would run wider than allowed; never larger.
-int fittedHeight(const TFont &font, double scale, int scaledHeight, int sampleWidth);
+// The height to draw the stand-in at, in device pixels, given its height at the scale and
+// how wide it draws the sample there: as it is where that is within 5 % of the bitmaps'
+// width scaled (Liberation Sans is, at every scale), else smaller, to that width, so that
+// texts keep the room the layout leaves them (a few pixels between some of them); never
+// larger.
+double fittedHeight(const TFont &font, double scale, double scaledHeight, double sampleWidth);
 
 } // namespace Faces

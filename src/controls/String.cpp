@@ -104,6 +104,8 @@ char16_t toLower(char16_t c)
 char16_t toUpper(char16_t c)
 {
     const auto between = [c](char16_t first, char16_t last) { return c >= first && c <= last; };
+    if (c == 0x3C2) // the final sigma
+        return 0x3A3;
     if (between(u'a', u'z') || (between(0xE0, 0xFE) && c != 0xF7) || between(0x3B1, 0x3CB)
         || between(0x430, 0x44F))
         return char16_t(c - 0x20);
@@ -115,8 +117,6 @@ char16_t toUpper(char16_t c)
         return char16_t(c - 1);
     if (c == 0xFF)
         return 0x178;
-    if (c == 0x3C2) // the final sigma
-        return 0x3A3;
     return c;
 }
 

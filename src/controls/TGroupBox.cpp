@@ -58,6 +58,7 @@ void TGroupBox::paintEtchedFrame(Backend::Painter &painter, const Backend::Rect 
     painter.edge(frame.inset(1), clBtnHighlight, clBtnShadow);
     if (caption.empty())
         return;
-    painter.fill({ box.left + CaptionLeft - 1, box.top, title.width + 2, title.height }, background);
+    painter.fill(
+        { box.left + CaptionLeft - 1, box.top, title.width + 2, title.height }, background);
     painter.text({ box.left + CaptionLeft, box.top, title.width, title.height }, caption, font, {});
 }

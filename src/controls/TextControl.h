@@ -11,6 +11,7 @@ class TextCaption
 public:
     virtual String caption() const = 0;
     virtual String spokenCaption() const = 0;
+
 protected:
     ~TextCaption() = default;
 };

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's texts that no window is needed for: numbers as the readouts show them,
-// captions with their accelerators, and the name a desktop gives the program.
+// captions with their accelerators, the name a desktop gives the program, letters' cases,
+// and which face draws a text at a screen's scale.
 #include "Caption.h"
 #include "Check.h"
+#include "Faces.h"
 #include "NumberText.h"
 #include "String.h"
 #include "TApplication.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -199,6 +202,56 @@ void taskbarNames(Check &check)
 
 } // namespace
 
+// The letter of an accelerator as its key is labelled ("Alt+C").
+void upperCase(Check &check)
+{
+    const std::pair<char16_t, char16_t> rows[] = { { u'c', u'C' }, { u'C', u'C' }, { u'ä', u'Ä' },
+        { u'ß', u'ß' }, { u'ÿ', u'Ÿ' }, { u'ł', u'Ł' }, { u'ж', u'Ж' }, { u'ё', u'Ё' },
+        { u'ς', u'Σ' }, { u'1', u'1' }, { u'÷', u'÷' } };
+    for (const auto &[letter, upper] : rows) {
+        check.equal("upper case of " + toUtf8(String(1, letter)), toUpper(letter), upper);
+        if (letter != upper && letter != u'ς')
+            check.equal("and back: " + toUtf8(String(1, letter)), toLower(upper), letter);
+    }
+}
+
+// The bitmaps draw the sans-serif face at a scale of 1 only; elsewhere a stand-in does, made
+// smaller only where it would run more than 5 % wider than they do: 350 pixels for the
+// sample at 11 pixels, regular.
+void faces(Check &check)
+{
+    const TFont sans;
+    TFont mono = sans;
+    mono.name = u"Courier New";
+    TFont italic = sans;
+    italic.italic = true;
+    check.equal("the bitmaps at 1", Faces::standInServes(sans, 1.0), false);
+    check.equal("the stand-in at 1.25", Faces::standInServes(sans, 1.25), true);
+    check.equal("the stand-in at 2", Faces::standInServes(sans, 2.0), true);
+    check.equal("an outline face serves itself", Faces::standInServes(mono, 2.0), false);
+    struct Row
+    {
+        const char *name;
+        TFont font;
+        double scale, height, sample, fitted;
+    };
+    const Row rows[] = {
+        { "as wide as the bitmaps", sans, 2, 22, 700, 22 },
+        { "4 % wider, as Liberation Sans", sans, 2, 22, 728.8, 22 },
+        { "5 % wider", sans, 1.25, 13.75, 459.375, 13.75 },
+        { "10 % wider: to the bitmaps' width", sans, 2, 22, 770, 20 },
+        { "at 1.5, 20 % wider", sans, 1.5, 16.5, 630, 13.75 },
+        { "narrower: never larger", sans, 2, 22, 600, 22 },
+        { "a face the bitmaps do not draw", mono, 2, 22, 900, 22 },
+        { "italic, which the bitmaps do not draw", italic, 2, 22, 900, 22 },
+    };
+    for (const Row &row : rows) {
+        const double fitted = Faces::fittedHeight(row.font, row.scale, row.height, row.sample);
+        check.equal(std::string("fitted, ") + row.name,
+            std::abs(fitted - row.fitted) < 1e-9, true);
+    }
+}
+
 int main()
 {
     Check check("tst_text");
@@ -209,5 +262,7 @@ int main()
     captions(check);
     spelling(check);
     taskbarNames(check);
+    upperCase(check);
+    faces(check);
     return check.result() ? 1 : 0;
 }

@@ -597,9 +597,9 @@ std::string described(const TControl &control)
     static const char *const roles[] = { "window", "panel", "group", "text", "button", "image" };
     const Backend::AccessibleDescription d = control.describe();
     std::string states;
-    const std::pair<bool, const char *> flags[] = { { d.showing, "showing" },
-        { d.focusable, "focusable" }, { d.pressed, "pressed" }, { d.checkable, "checkable" },
-        { d.checked, "checked" } };
+    const std::pair<bool, const char *> flags[]
+        = { { d.showing, "showing" }, { d.focusable, "focusable" }, { d.pressed, "pressed" },
+              { d.checkable, "checkable" }, { d.checked, "checked" } };
     for (const auto &[set, name] : flags) {
         if (set)
             states += (states.empty() ? "" : ",") + std::string(name);
@@ -607,11 +607,11 @@ std::string described(const TControl &control)
     const Backend::Rect &b = d.bounds;
     const std::string where = b == Backend::Rect { 0, 0, control.width(), control.height() }
         ? "box"
-        : std::to_string(b.left) + "," + std::to_string(b.top) + " " + std::to_string(b.width)
-            + "x" + std::to_string(b.height);
-    return std::string(roles[int(d.role)]) + " | " + toUtf8(d.name) + " | "
-        + toUtf8(d.description) + " | " + (d.text ? toUtf8(*d.text) : "-") + " | " + states
-        + " | " + toUtf8(d.action) + " | " + toUtf8(d.shortcut) + " | " + where;
+        : std::to_string(b.left) + "," + std::to_string(b.top) + " " + std::to_string(b.width) + "x"
+            + std::to_string(b.height);
+    return std::string(roles[int(d.role)]) + " | " + toUtf8(d.name) + " | " + toUtf8(d.description)
+        + " | " + (d.text ? toUtf8(*d.text) : "-") + " | " + states + " | " + toUtf8(d.action)
+        + " | " + toUtf8(d.shortcut) + " | " + where;
 }
 
 void descriptions(Check &check)
@@ -623,18 +623,19 @@ void descriptions(Check &check)
         std::function<const TControl *(TForm1 &)> control;
         const char *expected;
     };
-    const auto nothing = [](TForm1 &) { };
+    const auto nothing = [](TForm1 &) {};
     const Row rows[] = {
         { "the window", nothing, [](TForm1 &f) { return &f; },
             "window | Kalvoranz |  | - | showing,focusable |  |  | box" },
         { "a bit button, off", nothing, [](TForm1 &) { return BitButtons[0]; },
             "button | Bit 7 | aus | - | showing,focusable,checkable | Umschalten |  | box" },
-        { "a bit button, on", [](TForm1 &) { clickBit(7); },
-            [](TForm1 &) { return BitButtons[0]; },
+        { "a bit button, on", [](TForm1 &) { clickBit(7); }, [](TForm1 &) { return BitButtons[0]; },
             "button | Bit 7 | an | - | showing,focusable,checkable,checked | Umschalten |  | "
             "box" },
         { "a bit button held down",
-            [](TForm1 &) { BitButtons[1]->pointerPress({ 5, 5 }); },
+            [](TForm1 &) {
+                BitButtons[1]->pointerPress({ 5, 5 });
+            },
             [](TForm1 &) { return BitButtons[1]; },
             "button | Bit 6 | aus | - | showing,focusable,pressed,checkable | Umschalten |  | "
             "box" },
@@ -666,7 +667,8 @@ void descriptions(Check &check)
     auto form = open();
     BitButtons[2]->doDefaultAction();
     check.equal("the default action switches the bit", readouts(*form)[2], String(u"32"));
-    check.equal("the default action leaves the button up", BitButtons[2]->describe().pressed, false);
+    check.equal(
+        "the default action leaves the button up", BitButtons[2]->describe().pressed, false);
     std::vector<const TControl *> children;
     for (const TControl *child : form->Panel1->accessibleChildren())
         children.push_back(child);

@@ -12,6 +12,7 @@ Run as unittest runs tests, for example
 """
 import functools
 import http.server
+import math
 import os
 import struct
 import sys
@@ -35,6 +36,8 @@ VIEWPORT = (800, 600)
 # A viewport that holds the window zoomed to 200 % too.
 ZOOMED_FROM = (1200, 900)
 CLIENT = (4, 23, 538, 401)
+# The window, its frame about the client area.
+WINDOW = (0, 0, 2 * CLIENT[0] + CLIENT[2], CLIENT[1] + CLIENT[3] + CLIENT[0])
 # The protocol's modifier bits.
 ALT, CTRL, SHIFT = 1, 2, 8
 KEYS = {"Return": "Enter", "space": " ", "Escape": "Escape", "Tab": "Tab"}
@@ -86,10 +89,11 @@ def png_pixels(data):
 
 
 class Shot:
-    """A screenshot of the client area, in device pixels; pixel() takes their coordinates."""
+    """A screenshot of the client area (or of another rectangle of the viewport), in device
+    pixels; pixel() takes their coordinates."""
 
-    def __init__(self, page):
-        self.width, self.height, self.rgb = png_pixels(page.screenshot(*CLIENT))
+    def __init__(self, page, rect=CLIENT):
+        self.width, self.height, self.rgb = png_pixels(page.screenshot(*rect))
 
     def pixel(self, x, y):
         offset = 3 * (y * self.width + x)
@@ -237,6 +241,10 @@ class Trainer:
 
     def screenshot(self):
         return Shot(self.page)
+
+    def window(self):
+        """A screenshot of the whole window, its frame and caption too."""
+        return Shot(self.page, WINDOW)
 
     def force_colours(self, active):
         """The browser's forced colours (a high-contrast theme) on or off, as the system's
@@ -530,7 +538,7 @@ def looks_like_the_desktop(t):
     Linux; the whole client area against a reference picture of the page's own (Chromium
     draws the Liberation faces' edges and the lamps' outlines otherwise than Qt)."""
     expect("pixels of the bit buttons unlike Linux's (how many, the first of them)",
-           bit_buttons_unlike(t.screenshot(), 1), (0, []))
+           bit_buttons_unlike(t.screenshot()), (0, []))
     scenario.looks_like_its_reference_pictures(t, "web-")
 
 
@@ -559,17 +567,99 @@ def in_forced_colours(t):
     wait_until_equal("lamp 7 once forced colours have gone", lambda: t.lamps()[7], RED)
 
 
+# Records where the page draws each text: the box of its ink, in layout pixels of the client
+# area, at whatever ratio it is drawn.
+TEXT_BOXES = r"""
+window.kalvoranzTextBoxes = [];
+const fillText = CanvasRenderingContext2D.prototype.fillText;
+CanvasRenderingContext2D.prototype.fillText = function (text, x, y) {
+  const ink = this.measureText(text);
+  const place = this.getTransform();
+  const canvas = this.canvas.getBoundingClientRect();
+  const client = document.querySelector('.client').getBoundingClientRect();
+  const perPixel = this.canvas.width / canvas.width;
+  const at = (px, py) => [canvas.left - client.left + (place.a * px + place.e) / perPixel,
+    canvas.top - client.top + (place.d * py + place.f) / perPixel];
+  window.kalvoranzTextBoxes.push([...at(x - ink.actualBoundingBoxLeft, y - ink.actualBoundingBoxAscent),
+    ...at(x + ink.actualBoundingBoxRight, y + ink.actualBoundingBoxDescent)]);
+  return fillText.apply(this, arguments);
+};
+"""
+
+
+def lamps_row():
+    """The row of lamps, each with its ring and a pixel or two around it."""
+    (left, middle), _ = layout.lamp(7)
+    (right, _), _ = layout.lamp(0)
+    return left - 15, middle - 16, right - left + 32, 32
+
+
+def in_text_boxes(t):
+    """The layout pixels of the texts the page has drawn so far, a pixel around each for the
+    edges of its letters, two below for the accelerator's underline."""
+    pixels = set()
+    for left, top, right, bottom in t.page.evaluate("window.kalvoranzTextBoxes"):
+        for y in range(math.floor(top) - 1, math.ceil(bottom) + 2):
+            pixels.update((x, y) for x in range(math.floor(left) - 1, math.ceil(right) + 1))
+    return pixels
+
+
+# The window's frame outside its caption bar (whose gradient, icon, title and close box are
+# drawn at the device's resolution): 4 pixels on each side, and the line below the caption.
+FRAME = [(0, 0, WINDOW[2], 4), (0, WINDOW[3] - 4, WINDOW[2], 4), (0, 4, 4, WINDOW[3] - 8),
+         (WINDOW[2] - 4, 4, 4, WINDOW[3] - 8), (4, CLIENT[1] - 1, CLIENT[2], 1)]
+
+
+def drawn_as_at_one_twice_as_large(t, at_two, at_one):
+    """Where nothing depends on the faces or on the device's resolution, the page at 2 is the
+    page at 1 with each pixel doubled: the client area outside the texts drawn at either ratio,
+    the lamps (drawn in device pixels, so rounder at 2) and the inside of the buttons with
+    pictures (drawn at the device's resolution, beside their captions); and the window's
+    frame. at_two, at_one: the client area and the window at each ratio."""
+    (client_at_two, window_at_two), (client_at_one, window_at_one) = at_two, at_one
+
+    def area(left, top, width, height):
+        return {(x, y) for y in range(top, top + height) for x in range(left, left + width)}
+    left_out = in_text_boxes(t) | area(*lamps_row())
+    for name in ("BitBtn2", "BitBtn3"):
+        # Within the bevels: the pictures' edges reach the focus frame.
+        left, top, width, height = layout.control(name)
+        left_out |= area(left + 4, top + 4, width - 8, height - 8)
+    for name, two, one, rects, leaving_out in (
+            ("client-area", client_at_two, client_at_one, [(0, 0, CLIENT[2], CLIENT[3])], left_out),
+            ("window", window_at_two, window_at_one, FRAME, set())):
+        unlike = pixels_unlike(two, one, rects, 2, leaving_out)
+        if unlike[0]:
+            folder = scenario.failure_pictures()
+            two.save(os.path.join(folder, f"{name}-at-2-seen.png"))
+            one.save(os.path.join(folder, f"{name}-at-1-seen.png"))
+        expect(f"device pixels of the {name} at 2 unlike those at 1 doubled (how many, the first of them)",
+               unlike, (0, []))
+
+
 def at_twice_the_density(t):
-    """At a device-pixel ratio of 2 the bitmap face, bevels and all, is Linux's at 1, each
-    pixel doubled."""
-    expect_doubled_bit_buttons(t)
+    """At a device-pixel ratio of 2, as on a Mac's or a phone's screen, Liberation Sans serves
+    the bitmap face, fitted, as on a Linux desktop scaled by two; the caption's too. Moved to
+    a screen of a ratio of 1, the page looks as one opened there, and all that does not depend
+    on the faces is what it was at 2, each pixel halved."""
+    expect_in_the_stand_in(t, "web-200-start")
+    at_two = t.screenshot(), t.window()
+    zoom(t, 1)
+    scenario.expect_reference(t, "web-start")
+    expect("the caption's face at 1", caption_face(t), '"MS Sans Serif"')
+    drawn_as_at_one_twice_as_large(t, at_two, (t.screenshot(), t.window()))
+    stop_if_renewing()
 
 
 def zoomed_to_twice_the_density(t):
     """A page opened at a ratio of 1 and zoomed to 200 % (the same screen pixels, half as many
-    CSS pixels, each of two device pixels) is drawn anew in device pixels: as one opened at 2."""
+    CSS pixels, each of two device pixels) is drawn anew in device pixels and in the stand-in:
+    as one opened at 2, and where nothing depends on the faces, as at 1 twice as large."""
+    at_one = t.screenshot(), t.window()
     zoom(t, 2)
-    expect_doubled_bit_buttons(t)
+    expect_in_the_stand_in(t, "web-200-start")
+    drawn_as_at_one_twice_as_large(t, (t.screenshot(), t.window()), at_one)
+    stop_if_renewing()
 
 
 def zoomed_to_one_and_a_half_and_back(t):
@@ -577,16 +667,15 @@ def zoomed_to_one_and_a_half_and_back(t):
     Liberation Sans, its texts fitted to it, and looks as one opened at 1.5; zoomed back to
     100 %, as one opened at 1."""
     zoom(t, 1.5)
-    scenario.expect_reference(t, "web-150-start")
-    expect("the caption's face at 1.5", caption_face(t), '"Liberation Sans"')
+    expect_in_the_stand_in(t, "web-150-start")
     zoom(t, 1)
     scenario.expect_reference(t, "web-start")
     expect("the caption's face at 1", caption_face(t), '"MS Sans Serif"')
 
 
 def zoom(t, ratio):
-    """The browser's zoom to that device-pixel ratio, from 1: the same screen pixels, fewer CSS
-    pixels; once the page's canvases have as many device pixels."""
+    """The browser's zoom to that device-pixel ratio: the same screen pixels, as many CSS
+    pixels as they make at that ratio; once the page's canvases have as many device pixels."""
     width, height = ZOOMED_FROM
     t.page.call("Emulation.setDeviceMetricsOverride", width=round(width / ratio), height=round(height / ratio),
                 deviceScaleFactor=ratio, mobile=False)
@@ -598,43 +687,53 @@ def caption_face(t):
     return t.page.evaluate("getComputedStyle(document.querySelector('.caption')).fontFamily")
 
 
-def expect_doubled_bit_buttons(t):
-    shot = t.screenshot()
-    expect("the picture's size", (shot.width, shot.height), (2 * CLIENT[2], 2 * CLIENT[3]))
-    expect("device pixels of the bit buttons unlike Linux's doubled (how many, the first of them)",
-           bit_buttons_unlike(shot, 2), (0, []))
-
-
-def pixels_unlike(shot, reference, rects, ratio=1):
+def pixels_unlike(shot, reference, rects, ratio=1, leaving_out=()):
     """The device pixels within rects (x, y, width, height in layout pixels) of a screenshot
-    taken at a whole ratio that differ from a reference picture (its file name), each of its
-    pixels ratio × ratio of the shot's: how many, and the first of them."""
-    (width, _), expected = read_picture(os.path.join(scenario.REFERENCES, reference))
+    taken at a whole ratio that differ from a picture at 1 (a Shot, or a reference picture's
+    file name), each of its pixels ratio × ratio of the shot's, leaving out those of the layout
+    pixels leaving_out: how many, and the first of them."""
+    if isinstance(reference, str):
+        (width, _), expected = read_picture(os.path.join(scenario.REFERENCES, reference))
+    else:
+        width, expected = reference.width, reference.rgb
     differing = []
     for left, top, w, h in rects:
         for y in range(ratio * top, ratio * (top + h)):
             for x in range(ratio * left, ratio * (left + w)):
+                if (x // ratio, y // ratio) in leaving_out:
+                    continue
                 at = 3 * (y // ratio * width + x // ratio)
                 if shot.pixel(x, y) != tuple(expected[at:at + 3]):
                     differing.append((x, y))
     return len(differing), differing[:5]
 
 
-def bit_buttons_unlike(shot, ratio):
-    """The row of bit buttons' device pixels unlike Linux's reference picture."""
+def bit_buttons_unlike(shot):
+    """The row of bit buttons' pixels unlike Linux's reference picture."""
     left, top, _, height = layout.bit_button(7)
     right = layout.bit_button(0)[0] + layout.bit_button(0)[2]
-    return pixels_unlike(shot, "start.png", [(left, top, right - left, height)], ratio)
+    return pixels_unlike(shot, "start.png", [(left, top, right - left, height)])
 
 
-def at_one_and_a_half(t):
-    """At a device-pixel ratio of 1.5 the bitmap face has no pixels to show: Liberation Sans
-    serves it, as on a scaled desktop, and edges lie on whole device pixels; the caption's
-    too."""
-    scenario.expect_reference(t, "web-150-start")
+def expect_in_the_stand_in(t, reference):
+    """The client area as its reference picture, the caption in Liberation Sans too."""
+    scenario.expect_reference(t, reference)
     expect("the caption's face", caption_face(t), '"Liberation Sans"')
+
+
+def stop_if_renewing():
     if scenario.renewing_references():
         raise Failed(f"renewed the reference pictures in {scenario.REFERENCES}: look at them before you commit them")
+
+
+def in_the_stand_in(reference):
+    """At a ratio where the bitmap face has no pixels to show (1.25, 1.5): Liberation Sans
+    serves it, fitted, as on a scaled desktop, and edges lie on whole device pixels; the
+    caption's too."""
+    def run(t):
+        expect_in_the_stand_in(t, reference)
+        stop_if_renewing()
+    return run
 
 
 # The desktop's rows that need a window manager's frame or the X server's keys.
@@ -703,12 +802,15 @@ class PageTest(unittest.TestCase):
     ]],
     ("the focus scrolled into view in a smaller viewport",
      with_trainer(focus_scrolled_into_view, viewport=(300, 200))),
-    ("at a device-pixel ratio of 2, each pixel doubled", with_trainer(at_twice_the_density, scale=2)),
+    ("at a device-pixel ratio of 2, in Liberation Sans; moved to 1, as opened there",
+     with_trainer(at_twice_the_density, scale=2, first_script=TEXT_BOXES)),
     ("a finger: taps, two quick taps, a touch the browser takes", with_trainer(by_touch)),
-    ("zoomed from a ratio of 1 to 2, drawn anew", with_trainer(zoomed_to_twice_the_density, viewport=ZOOMED_FROM)),
+    ("zoomed from a ratio of 1 to 2, drawn anew in Liberation Sans",
+     with_trainer(zoomed_to_twice_the_density, viewport=ZOOMED_FROM, first_script=TEXT_BOXES)),
     ("zoomed to 1.5 and back, in the faces of each ratio",
      with_trainer(zoomed_to_one_and_a_half_and_back, viewport=ZOOMED_FROM)),
-    ("at a device-pixel ratio of 1.5, in Liberation Sans", with_trainer(at_one_and_a_half, scale=1.5)),
+    *[(f"at a device-pixel ratio of {ratio}, in Liberation Sans", with_trainer(in_the_stand_in(reference), scale=ratio))
+      for ratio, reference in ((1.25, "web-125-start"), (1.5, "web-150-start"))],
     ("in a browser's forced colours", with_trainer(in_forced_colours, forced_colours=True)),
     ("in a browser that compiles WebAssembly in the background only",
      with_trainer(compiled_in_the_background, first_script=REFUSING_TO_COMPILE_AT_ONCE)),

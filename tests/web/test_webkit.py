@@ -25,17 +25,10 @@ from scenario import rows, with_trainer  # noqa: E402
 from xtools import Failed, expect  # noqa: E402
 
 
-def lamps_row():
-    """The row of lamps, each with its ring and a pixel or two around it."""
-    (left, middle), _ = layout.lamp(7)
-    (right, _), _ = layout.lamp(0)
-    return left - 15, middle - 16, right - left + 32, 32
-
-
 # Where the page is drawn alike in every engine: the bitmap face (the bit buttons' digits,
 # the dates and their captions, the group box's), the bevels and the lamps. The faces served
 # by Liberation are rasterised by each engine its own way.
-ALIKE = [*(layout.bit_button(bit) for bit in range(8)), lamps_row(),
+ALIKE = [*(layout.bit_button(bit) for bit in range(8)), test_browser.lamps_row(),
          *(layout.control(name) for name in ("GroupBox1", "StaticText8", "StaticText9", "StaticText10",
                                              "StaticText11"))]
 

@@ -154,8 +154,7 @@ public:
     std::unique_ptr<Backend::ControlPeer> createPeer(
         TControl &control, const Backend::PeerTraits &traits) override
     {
-        return std::make_unique<QtPeer<Backend::ControlPeer>>(
-            new QtControlWidget(control, traits));
+        return std::make_unique<QtPeer<Backend::ControlPeer>>(new QtControlWidget(control, traits));
     }
     std::unique_ptr<Backend::FormPeer> createFormPeer(TForm &form) override
     {

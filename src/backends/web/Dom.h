@@ -25,8 +25,8 @@ void kalvoranzDomSetAccessible(int id, int role, const char16_t *name, int nameL
 void kalvoranzDomRequestPaint(int id);
 void kalvoranzDomFocus(int id);
 
-// Whether the page's device-pixel ratio is a whole number (1, 2, 3 …).
-int kalvoranzDomWholeRatio();
+// The page's device-pixel ratio: device pixels to a layout pixel, which the zoom changes.
+double kalvoranzDomRatio();
 // Whether the browser shows forced colours (a high-contrast theme); there, the system colour
 // of that index (Colors.h) as 0xRRGGBB, or -1 where the page keeps its own.
 int kalvoranzDomForcedColors();
@@ -34,6 +34,8 @@ int kalvoranzDomSystemColor(int index);
 // The font as CSS names it; its ascent and descent in pixels, packed: ascent | descent << 16.
 int kalvoranzDomFontMetrics(const char16_t *font, int length);
 int kalvoranzDomTextWidth(const char16_t *font, int fontLength, const char16_t *text, int length);
+// The font of the page's own texts (the window's caption), as CSS names it.
+void kalvoranzDomSetPageFont(const char16_t *font, int length);
 
 // Drawing on the element's canvas, cleared first; then (id 0) on the same canvas with its
 // origin at that point, for a graphic child.

@@ -5,6 +5,7 @@
 // page's keys, pointer and focus handed to the layer. What the page itself does is in dom.js.
 #include "Caption.h"
 #include "Dom.h"
+#include "Faces.h"
 #include "PageCodes.h"
 #include "TControl.h"
 #include "TForm.h"
@@ -14,7 +15,9 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -30,22 +33,58 @@ unsigned toRgb(TColor color)
     return unsigned(redOf(rgb)) << 16 | unsigned(greenOf(rgb)) << 8 | unsigned(blueOf(rgb));
 }
 
-// A font as CSS writes it: the page's faces carry the classic names. The bitmap face has
-// pixels for a whole device-pixel ratio only: at another, Liberation Sans serves it, as on a
-// scaled desktop. After a zoom the face follows the new ratio, as a desktop's follows the
-// screen a window moves to (kalvoranzRatioChanged).
+// The face that stands in for the bitmap face where the layer says it serves (Faces), as on
+// Linux.
+constexpr std::u16string_view StandIn = u"Liberation Sans";
+
+String cssFont(std::u16string_view name, double pixels, bool bold, bool italic)
+{
+    // Enough digits for a fitted size's fraction of a pixel.
+    char size[32];
+    std::snprintf(size, sizeof size, "%.17g", pixels);
+    String css;
+    if (italic)
+        css += u"italic ";
+    if (bold)
+        css += u"bold ";
+    css += fromUtf8(size) + u"px \"" + String(name) + u"\"";
+    return css;
+}
+
+int textWidth(const String &css, std::u16string_view text)
+{
+    return kalvoranzDomTextWidth(css.data(), int(css.size()), text.data(), int(text.size()));
+}
+
+// A font as CSS writes it, at the page's device-pixel ratio: the page's faces carry the
+// classic names. Where the stand-in serves, it is fitted in device pixels, the pixels it is
+// drawn in, so its CSS size may be fractional. After a zoom the face follows the new ratio,
+// as a desktop's follows the screen a window moves to (kalvoranzRatioChanged).
 String cssFont(const TFont &font)
 {
-    const String name = font.name == u"MS Sans Serif" && !kalvoranzDomWholeRatio()
-        ? String(u"Liberation Sans")
-        : font.name;
-    String css;
-    if (font.italic)
-        css += u"italic ";
-    if (font.bold)
-        css += u"bold ";
-    css += fromUtf8(std::to_string(font.height)) + u"px \"" + name + u"\"";
-    return css;
+    const double ratio = kalvoranzDomRatio();
+    if (!Faces::standInServes(font, ratio))
+        return cssFont(font.name, font.height, font.bold, font.italic);
+    using Served = std::tuple<String, int, bool, bool, double>;
+    static std::map<Served, String> known;
+    const Served served { font.name, font.height, font.bold, font.italic, ratio };
+    const auto found = known.find(served);
+    if (found != known.end())
+        return found->second;
+    // The sample measured a hundred times as large, for the fractions of a pixel.
+    const double sample
+        = textWidth(cssFont(StandIn, 100.0 * font.height, font.bold, font.italic),
+              Faces::SizingSample)
+        * ratio / 100;
+    const double fitted = Faces::fittedHeight(font, ratio, font.height * ratio, sample);
+    return known[served] = cssFont(StandIn, fitted / ratio, font.bold, font.italic);
+}
+
+// The page's own texts, the caption's, in the font the layer's default one is served by.
+void servePageFont()
+{
+    const String css = cssFont(TFont());
+    kalvoranzDomSetPageFont(css.data(), int(css.size()));
 }
 
 struct FontMetrics
@@ -62,11 +101,6 @@ FontMetrics metricsOf(const String &css)
         return found->second;
     const int packed = kalvoranzDomFontMetrics(css.data(), int(css.size()));
     return known[css] = { packed & 0xFFFF, packed >> 16 };
-}
-
-int textWidth(const String &css, std::u16string_view text)
-{
-    return kalvoranzDomTextWidth(css.data(), int(css.size()), text.data(), int(text.size()));
 }
 
 class Element;
@@ -238,6 +272,7 @@ public:
     void show() override
     {
         mainWindow = this;
+        servePageFont();
         for (Element *element : elements) {
             if (element)
                 element->updateAccessible();
@@ -486,6 +521,7 @@ EMSCRIPTEN_KEEPALIVE void kalvoranzRatioChanged()
         if (element)
             element->control().fontMetricsChanged();
     }
+    servePageFont();
     kalvoranzRepaintAll();
 }
 

@@ -88,14 +88,6 @@ mergeInto(LibraryManager.library, {
     ratio: function () {
       return window.devicePixelRatio || 1;
     },
-    // The bitmap face has pixels for a whole ratio only (WebPlatform.cpp); the page's own
-    // texts, the caption's, take the face the layer takes.
-    wholeRatio: function () {
-      return Number.isInteger(this.ratio());
-    },
-    markRatio: function () {
-      document.documentElement.classList.toggle('fractional', !this.wholeRatio());
-    },
     // A control's canvas, its size in layout pixels, of as many device pixels.
     sizeCanvas: function (entry) {
       const ratio = this.ratio();
@@ -110,7 +102,6 @@ mergeInto(LibraryManager.library, {
     watchRatio: function () {
       this.ratioQuery = window.matchMedia(`(resolution: ${this.ratio()}dppx)`);
       this.ratioQuery.addEventListener('change', () => {
-        this.markRatio();
         for (const entry of this.elements) {
           if (entry && entry.canvas)
             this.sizeCanvas(entry);
@@ -140,7 +131,6 @@ mergeInto(LibraryManager.library, {
     // The classic frame around the client area: 4 pixels on each side, a caption of 18
     // and a line below it.
     makeWindow: function (client) {
-      this.markRatio();
       const frame = document.createElement('div');
       frame.className = 'window';
       // The caption's title is the window's first line for a screen reader that reads the
@@ -488,9 +478,9 @@ mergeInto(LibraryManager.library, {
     return forced && index in forced ? forced[index] : -1;
   },
 
-  kalvoranzDomWholeRatio__deps: ['$KalvoranzPage'],
-  kalvoranzDomWholeRatio: function () {
-    return KalvoranzPage.wholeRatio() ? 1 : 0;
+  kalvoranzDomRatio__deps: ['$KalvoranzPage'],
+  kalvoranzDomRatio: function () {
+    return KalvoranzPage.ratio();
   },
 
   kalvoranzDomFontMetrics__deps: ['$KalvoranzPage'],
@@ -513,6 +503,11 @@ mergeInto(LibraryManager.library, {
       page.widths.set(key, width);
     }
     return width;
+  },
+
+  kalvoranzDomSetPageFont__deps: ['$KalvoranzPage'],
+  kalvoranzDomSetPageFont: function (font, length) {
+    document.body.style.font = KalvoranzPage.text(font, length);
   },
 
   kalvoranzDomBeginPaint__deps: ['$KalvoranzPage'],

@@ -10,8 +10,8 @@ The headers are the control layer's (Backend.h, Colors.h, Words.h) and the web b
 says before or without the program, are read from their definitions, so that the page has
 no copy of its own to fall behind them. The classic bitmap face has no outlines, which browsers
 do not draw: each pixel of its strike for 11-pixel characters becomes a square of an outline
-face, so that at a whole device-pixel ratio every pixel falls where the desktop puts it; at
-other ratios Liberation Sans serves it, as on a scaled desktop. The Liberation faces, those that
+face, so that at a device-pixel ratio of 1 every pixel falls where the desktop puts it; at
+every other ratio Liberation Sans serves it, as on a scaled desktop. The Liberation faces, those that
 serve "Times New Roman" and "Courier New" too, are cut down to the characters a German text
 needs. The same bytes for the same inputs."""
 import argparse

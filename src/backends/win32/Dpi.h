@@ -20,7 +20,8 @@ public:
     }
 
     int dpi() const { return m_dpi; }
-    bool unscaled() const { return m_dpi == LayoutDpi; }
+    // Device pixels to a layout pixel.
+    double factor() const { return double(m_dpi) / LayoutDpi; }
 
     // Where an edge of the layout lies on the device.
     int toDevice(int layout) const { return nearest(layout, m_dpi, LayoutDpi); }

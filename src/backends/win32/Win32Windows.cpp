@@ -2,6 +2,7 @@
 #include "Win32Windows.h"
 
 #include "Accessible.h"
+#include "Faces.h"
 #include "GdiPainter.h"
 #include "NumberText.h"
 #include "Owners.h"
@@ -444,12 +445,12 @@ String lastError()
     return said;
 }
 
-// The face Windows itself draws a classic face with at a density: "MS Sans Serif" has
-// bitmaps for 96 dpi only, and "Microsoft Sans Serif" is its outline face, made to its
-// metrics, which Windows' own dialogs use on denser screens.
-String faceAt(const String &face, const Scale &scale)
+// The face that draws a font at a density (Faces): where the bitmaps have no pixels,
+// "Microsoft Sans Serif", their outline face, made to their metrics, which Windows' own
+// dialogs use on denser screens.
+String faceAt(const TFont &font, const Scale &scale)
 {
-    return !scale.unscaled() && face == u"MS Sans Serif" ? String(u"Microsoft Sans Serif") : face;
+    return Faces::standInServes(font, scale.factor()) ? String(u"Microsoft Sans Serif") : font.name;
 }
 
 struct FontKey
@@ -474,19 +475,6 @@ HFONT createFont(const FontKey &font)
     if (!handle)
         stopWithProgramError(u"Windows made no font " + font.name);
     return handle;
-}
-
-// A line of everyday German, with digits and punctuation, by whose width a face that stands
-// in for another is sized, and how wide it is in "MS Sans Serif" at 96 dpi: in its bitmaps of
-// 8 points (a character height of 11), regular and bold, as Wine draws fonts-wine's. On a
-// denser screen that face is drawn from other bitmaps, so it cannot be measured there.
-const char16_t SizingSample[]
-    = u"Franz jagt im komplett verwahrlosten Taxi quer durch Bayern: 0123456789";
-int classicSampleWidth(const TFont &font)
-{
-    if (font.name != u"MS Sans Serif" || font.height != 11 || font.italic)
-        return 0;
-    return font.bold ? 421 : 350;
 }
 
 // The context texts are measured on, the program's life long: one like the screen's.
@@ -546,21 +534,18 @@ COLORREF toColorRef(TColor color)
 HFONT fontHandle(const TFont &font, const Scale &scale)
 {
     static std::map<FontKey, HFONT> fonts;
-    const FontKey key { faceAt(font.name, scale), scale.toDevice(font.height), font.bold,
-        font.italic };
+    const FontKey key { faceAt(font, scale), scale.toDevice(font.height), font.bold, font.italic };
     const auto found = fonts.find(key);
     if (found != fonts.end())
         return found->second;
     HFONT handle = createFont(key);
-    if (const int classic = classicSampleWidth(font); classic && key.name != font.name) {
-        // Where the face that stands in runs wider than the classic one would at this scale,
-        // it is made smaller to the classic width, so that the texts keep their room: the
-        // layout leaves some of them but a few pixels apart.
-        const int wanted = scale.toDevice(classic);
-        const int own = measure(handle, SizingSample).width();
-        if (own > wanted) {
+    if (key.name != font.name) {
+        // The stand-in fitted to the classic widths (Faces), in the whole pixels a font has.
+        const int fitted = int(Faces::fittedHeight(
+            font, scale.factor(), key.height, measure(handle, Faces::SizingSample).width()));
+        if (fitted != key.height) {
             DeleteObject(handle);
-            handle = createFont({ key.name, key.height * wanted / own, key.bold, key.italic });
+            handle = createFont({ key.name, fitted, key.bold, key.italic });
         }
     }
     fonts.emplace(key, handle);
