@@ -223,15 +223,11 @@ void Win32Peer::tellAssistiveTechnology(Backend::AccessibleChange change) const
 
 Win32FormPeer::Win32FormPeer(TForm &form)
     : Win32PeerOf(form, {})
+    , m_form(form)
 {
     Win32Windows::registerClasses();
     setWindow(Win32Windows::createWindow(*this, nullptr));
     m_scale = Dpi::ofWindow(hwnd());
-}
-
-TForm &Win32FormPeer::form() const
-{
-    return static_cast<TForm &>(control());
 }
 
 void Win32FormPeer::repaint()

@@ -123,7 +123,7 @@ class Win32FormPeer final : public Win32PeerOf<Backend::FormPeer>
 public:
     explicit Win32FormPeer(TForm &form);
 
-    TForm &form() const;
+    TForm &form() const { return m_form; }
 
     // The window is placed by its designed bounds and the user, shown by show().
     void setBounds(const Backend::Rect &) override { }
@@ -162,6 +162,7 @@ private:
     void placeByVisibleFrame();
     void showIcons();
 
+    TForm &m_form;
     Scale m_scale;
     // Where the window's frame is designed to be, in device pixels.
     Backend::Point m_designedPlace;
