@@ -384,30 +384,81 @@ std::string painted(const TControl &control, Theme theme = Theme::Own)
     return all;
 }
 
+// What a control paints, as pixels: each fill and edge where the painter's contract puts
+// it (an edge: a one-pixel rectangle along the inside of its box, light on top and left,
+// dark on the bottom and right); of a text, where it begins; of a focus rectangle, where.
+class PixelPainter : public RecordingPainter
+{
+public:
+    explicit PixelPainter(Backend::Size size)
+        : RecordingPainter(size)
+        , m_pixels(std::size_t(size.width * size.height), Unpainted)
+    {
+    }
+
+    // Neither an RGB colour nor a system colour.
+    static constexpr TColor Unpainted = 0x01000000;
+
+    TColor at(int x, int y) const { return m_pixels[std::size_t(y * size().width + x)]; }
+    Backend::Point textAt;
+    Backend::Rect focus;
+
+    void fill(const Backend::Rect &rect, TColor color) override
+    {
+        for (int y = std::max(rect.top, 0); y < std::min(rect.bottom(), size().height); ++y) {
+            for (int x = std::max(rect.left, 0); x < std::min(rect.right(), size().width); ++x)
+                m_pixels[std::size_t(y * size().width + x)] = color;
+        }
+    }
+    void edge(const Backend::Rect &box, TColor light, TColor dark) override
+    {
+        fill({ box.left, box.top, box.width - 1, 1 }, light);
+        fill({ box.left, box.top, 1, box.height - 1 }, light);
+        fill({ box.left, box.bottom() - 1, box.width, 1 }, dark);
+        fill({ box.right() - 1, box.top, 1, box.height }, dark);
+    }
+    void text(const Backend::Rect &area, std::u16string_view, const TFont &,
+        const Backend::TextLayout &) override
+    {
+        textAt = { area.left, area.top };
+    }
+    void focusRect(const Backend::Rect &rect) override { focus = rect; }
+
+private:
+    std::vector<TColor> m_pixels;
+};
+
 // A button shows with its bevel raised, sunken while it is held down (by the pointer or by
 // Space), its content then a pixel right and down; with the focus, the default button's
-// black frame and the focus rectangle. Bit 4's button is 30 × 25.
+// black frame and the focus rectangle. Bit 4's button is 30 × 25: its pixels from the top
+// left corner inwards along the diagonal, and from the bottom right one.
 void buttonLook(Check &check)
 {
-    const std::string face = std::to_string(clBtnFace);
-    const std::string raised = "edge 1,1 28x23 " + std::to_string(clBtnHighlight) + "/"
-        + std::to_string(cl3DDkShadow) + "; edge 2,2 26x21 " + std::to_string(cl3DLight) + "/"
-        + std::to_string(clBtnShadow) + "; ";
-    const std::string sunken = "edge 1,1 28x23 " + std::to_string(clBtnShadow) + "/"
-        + std::to_string(clBtnShadow) + "; ";
-    const std::string focusFrame
-        = "edge 0,0 30x25 " + std::to_string(clBlack) + "/" + std::to_string(clBlack) + "; ";
-    const std::string focusRect = "focus 4,4 22x17 ; ";
-    // Raised with its caption at rest, or sunken with the caption a pixel right and down.
-    const std::string up
-        = "fill 0,0 30x25 " + face + "; " + focusFrame + raised + "text 4,4 22x17 4; " + focusRect;
-    const std::string held
-        = "fill 0,0 30x25 " + face + "; " + focusFrame + sunken + "text 5,5 22x17 4; " + focusRect;
+    struct Look
+    {
+        std::vector<TColor> fromTopLeft; // (0, 0), (1, 1), (2, 2), (3, 3)
+        std::vector<TColor> fromBottomRight; // (29, 24), (28, 23), (27, 22), (26, 21)
+        Backend::Point text; // where the caption's area begins
+    };
+    const Look up { { clBlack, clBtnHighlight, cl3DLight, clBtnFace },
+        { clBlack, cl3DDkShadow, clBtnShadow, clBtnFace }, { 4, 4 } };
+    const Look held { { clBlack, clBtnShadow, clBtnFace, clBtnFace },
+        { clBlack, clBtnShadow, clBtnFace, clBtnFace }, { 5, 5 } };
+    const auto seen = [](const TControl &button) {
+        PixelPainter painter({ button.width(), button.height() });
+        button.paint(painter);
+        Look look { {}, {}, painter.textAt };
+        for (int i = 0; i < 4; ++i) {
+            look.fromTopLeft.push_back(painter.at(i, i));
+            look.fromBottomRight.push_back(painter.at(29 - i, 24 - i));
+        }
+        return std::pair { look, painter.focus };
+    };
     struct Row
     {
         const char *name;
         void (*act)(TControl *);
-        std::string look;
+        const Look &look;
     };
     const Row rows[] = {
         { "up, with the focus", [](TControl *) {}, up },
@@ -441,14 +492,25 @@ void buttonLook(Check &check)
         // As the platform says once the window is active, which it need not be here.
         bit->focusChanged(true);
         row.act(bit);
-        check.equal(std::string("the look of a bit button, ") + row.name, painted(*bit), row.look);
+        const auto [look, focus] = seen(*bit);
+        const std::string name = std::string("a bit button ") + row.name;
+        check.equal(name + ", from its top left corner", look.fromTopLeft, row.look.fromTopLeft);
+        check.equal(name + ", from its bottom right corner", look.fromBottomRight,
+            row.look.fromBottomRight);
+        check.equal(name + ", its caption", look.text, row.look.text);
+        check.equal(name + ", its focus rectangle", focus == Backend::Rect { 4, 4, 22, 17 }, true);
     }
-    // Without the focus, the bevel is the button's outermost pixels.
+    // Without the focus, the bevel is the button's outermost pixels, and no focus rectangle.
     auto form = open();
-    check.equal("the look of a bit button without the focus", painted(*BitButtons[3]),
-        "fill 0,0 30x25 " + face + "; edge 0,0 30x25 " + std::to_string(clBtnHighlight) + "/"
-            + std::to_string(cl3DDkShadow) + "; edge 1,1 28x23 " + std::to_string(cl3DLight) + "/"
-            + std::to_string(clBtnShadow) + "; text 4,4 22x17 4; ");
+    const auto [look, focus] = seen(*BitButtons[3]);
+    check.equal("a bit button without the focus, from its top left corner", look.fromTopLeft,
+        std::vector<TColor> { clBtnHighlight, cl3DLight, clBtnFace, clBtnFace });
+    check.equal("a bit button without the focus, from its bottom right corner",
+        look.fromBottomRight,
+        std::vector<TColor> { cl3DDkShadow, clBtnShadow, clBtnFace, clBtnFace });
+    check.equal("a bit button without the focus, its caption", look.text, Backend::Point { 4, 4 });
+    check.equal(
+        "a bit button without the focus, no focus rectangle", focus == Backend::Rect {}, true);
 }
 
 // The colours of the texts a painter was given, in order.
