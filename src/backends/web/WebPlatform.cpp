@@ -14,7 +14,6 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <tuple>
@@ -72,9 +71,8 @@ String cssFont(const TFont &font)
     if (found != known.end())
         return found->second;
     // The sample measured a hundred times as large, for the fractions of a pixel.
-    const double sample
-        = textWidth(cssFont(StandIn, 100.0 * font.height, font.bold, font.italic),
-              Faces::SizingSample)
+    const double sample = textWidth(cssFont(StandIn, 100.0 * font.height, font.bold, font.italic),
+                              Faces::SizingSample)
         * ratio / 100;
     const double fitted = Faces::fittedHeight(font, ratio, font.height * ratio, sample);
     return known[served] = cssFont(StandIn, fitted / ratio, font.bold, font.italic);
@@ -148,14 +146,13 @@ public:
             parent->requestPaint();
     }
 
-    // All from describe(); what is left out is what the parent does not count among what a
-    // screen reader finds in it (decoration).
+    // All from describe(); decoration is left out of what a screen reader finds.
     void updateAccessible()
     {
         const Backend::AccessibleDescription said = m_control.describe();
         kalvoranzDomSetAccessible(m_id, int(said.role), said.name.data(), int(said.name.size()),
             said.description.data(), int(said.description.size()), said.shortcut.data(),
-            int(said.shortcut.size()), said.checkable, said.checked, leftOut());
+            int(said.shortcut.size()), said.checkable, said.checked, m_control.isDecoration());
     }
 
 protected:
@@ -182,15 +179,6 @@ protected:
     TFont m_font;
 
 private:
-    bool leftOut() const
-    {
-        const TWinControl *parent = m_control.parent();
-        if (!parent)
-            return false;
-        const std::vector<TControl *> read = parent->accessibleChildren();
-        return std::find(read.begin(), read.end(), &m_control) == read.end();
-    }
-
     int m_parentId = 0;
     Backend::Size m_size;
 };
